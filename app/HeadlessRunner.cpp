@@ -1,0 +1,131 @@
+#include "app/HeadlessRunner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "adsdk/AdNetwork.h"
+#include "app/Replay.h"
+#include "app/StateReport.h"
+#include "content/Scenes.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+#ifndef GUNSIM_COMPANY_NAME
+#define GUNSIM_COMPANY_NAME "Gunsmith Games"
+#endif
+
+namespace app {
+namespace {
+
+// Without a replay or a limit a headless run still has to end.
+constexpr double DEFAULT_HEADLESS_SECONDS = 10.0;
+
+int Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "gunsim: %s\n", message.c_str());
+    return code;
+}
+
+}  // namespace
+
+int64_t FramesFor(double seconds, double dt) {
+    if (seconds <= 0.0) return 0;
+    // A hair of slack so that 3.9 s at 1/60 is 234 frames, not 235 from rounding noise.
+    return static_cast<int64_t>(std::ceil(seconds / dt - 1e-9));
+}
+
+int RunHeadless(const Options& options) {
+    engine::LogLevel level = engine::LogLevel::Info;
+    if (!engine::ParseLogLevel(options.logLevel, level)) {
+        return Fail(2, "--log-level wants debug, info or error, not \"" + options.logLevel + "\"");
+    }
+    engine::Log log;
+    log.SetMinLevel(level);
+    if (options.logOut == "-") {
+        log.AddSink(std::make_shared<engine::StreamSink>(stdout));
+    } else if (!options.logOut.empty()) {
+        auto file = std::make_shared<engine::FileSink>(options.logOut);
+        if (!file->Ok()) return Fail(2, "cannot write the log to " + options.logOut);
+        log.AddSink(file);
+    } else {
+        // Errors still reach the player who asked for no log file.
+        struct ErrorsOnly : engine::LogSink {
+            engine::StreamSink err{stderr};
+            void Write(const engine::LogLine& line) override {
+                if (line.level == engine::LogLevel::Error) err.Write(line);
+            }
+        };
+        log.AddSink(std::make_shared<ErrorsOnly>());
+    }
+
+    std::optional<ReplayScript> script;
+    if (!options.replay.empty()) {
+        ReplayScript loaded;
+        std::string error;
+        if (!LoadReplay(options.replay, loaded, error)) return Fail(2, error);
+        script = std::move(loaded);
+    }
+
+    platform::HeadlessConfig config;
+    config.companyName = GUNSIM_COMPANY_NAME;
+    config.screenWidth = options.width;
+    config.screenHeight = options.height;
+    platform::HeadlessPlatform device(config);
+
+    adsdk::AdNetworkSettings adSettings;
+    adSettings.seed = options.seed;
+    adsdk::AdNetwork::SetDefault(std::make_shared<adsdk::AdNetwork>(adSettings));
+
+    engine::World world(device, log, options.seed);
+    world.SetDeterministicJoins(true);
+    // Ads run on the unscaled clock so that they keep arriving while the game is paused.
+    world.AddFrameStartHook([&world] { adsdk::AdNetwork::Default()->DeliverDue(world.RealTime()); });
+    content::RegisterResources();
+    content::RegisterScenes(world.Scenes());
+
+    std::unique_ptr<ReplayPlayer> player;
+    if (script) {
+        ReplayHost host;
+        host.panelActive = [&world](const std::string& name) { return PanelActive(world, name); };
+        host.writeState = [&world, &device](const std::string& path, std::string& error) {
+            return WriteState(path, StateJson(world, device.Record()), error);
+        };
+        host.closeAd = [] { adsdk::AdNetwork::Default()->CloseInterstitial(); };
+        player = std::make_unique<ReplayPlayer>(std::move(*script), std::move(host));
+        world.SetInputFeeder([&world, &player](engine::Input& input) { player->FrameStart(world, input); });
+    }
+
+    if (!world.LoadSceneNow(options.scene)) return Fail(2, "no scene named \"" + options.scene + "\"");
+
+    std::optional<int64_t> limit;
+    if (options.frames) limit = *options.frames;
+    if (options.seconds) {
+        const int64_t frames = FramesFor(*options.seconds, options.dt);
+        limit = limit ? std::min(*limit, frames) : frames;
+    }
+    if (!limit && !player) limit = FramesFor(DEFAULT_HEADLESS_SECONDS, options.dt);
+
+    int exitCode = 0;
+    for (int64_t frame = 0; !limit || frame < *limit; ++frame) {
+        world.Step(options.dt);
+        if (player && player->FailureCode() != 0) {
+            exitCode = player->FailureCode();
+            std::fprintf(stderr, "gunsim: %s\n", player->Failure().c_str());
+            break;
+        }
+        if (player && player->Finished()) break;
+        if (device.QuitRequested()) break;
+    }
+
+    if (!options.stateOut.empty()) {
+        std::string error;
+        if (!WriteState(options.stateOut, StateJson(world, device.Record()), error)) {
+            return Fail(2, error);
+        }
+    }
+    return exitCode;
+}
+
+}  // namespace app

@@ -1,0 +1,134 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+namespace app {
+
+namespace {
+bool ParseDouble(const std::string& text, double& out) {
+    const char* end = text.data() + text.size();
+    auto r = std::from_chars(text.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end && std::isfinite(out);
+}
+
+template <class T>
+bool ParseInteger(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto r = std::from_chars(text.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end;
+}
+}  // namespace
+
+std::string UsageText() {
+    return "usage: gunsim [options]\n"
+           "  (no mode)            the game in a window, full screen\n"
+           "  --headless           no window; fixed frame time, seeded, repeatable\n"
+           "  --offscreen          the real renderer without a display\n"
+           "  --windowed           a window instead of full screen\n"
+           "  --size WxH           window size (default 1280x720)\n"
+           "  --dt S               fixed frame time in seconds (default 1/60)\n"
+           "  --seed N             seed of the random source (default 1)\n"
+           "  --seconds S          stop after S seconds of real time\n"
+           "  --frames N           stop after N frames\n"
+           "  --scene NAME         start scene (default Boot)\n"
+           "  --replay FILE        play the commands of FILE as input\n"
+           "  --log-out FILE|-     write the log (FRAME<TAB>LEVEL<TAB>TEXT)\n"
+           "  --log-level LEVEL    debug, info (default) or error\n"
+           "  --state-out FILE|-   write the game state as JSON at exit\n"
+           "  --capture-dir DIR    where the replay's shot command writes pictures\n"
+           "  --developer          add the developer keys to the gameplay scene\n"
+           "  --help, --version\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    using Setter = std::function<std::string(const std::string&)>;
+    const std::map<std::string, Setter> valued = {
+        {"--dt",
+         [&](const std::string& v) -> std::string {
+             if (!ParseDouble(v, o.dt) || o.dt <= 0.0 || o.dt > 1.0) {
+                 return "--dt wants a frame time in seconds between 0 and 1, not \"" + v + "\"";
+             }
+             return {};
+         }},
+        {"--seed",
+         [&](const std::string& v) -> std::string {
+             if (!ParseInteger(v, o.seed)) return "--seed wants a whole number, not \"" + v + "\"";
+             return {};
+         }},
+        {"--seconds",
+         [&](const std::string& v) -> std::string {
+             double s = 0.0;
+             if (!ParseDouble(v, s) || s < 0.0) return "--seconds wants a number >= 0, not \"" + v + "\"";
+             o.seconds = s;
+             return {};
+         }},
+        {"--frames",
+         [&](const std::string& v) -> std::string {
+             int64_t n = 0;
+             if (!ParseInteger(v, n) || n < 0) return "--frames wants a whole number >= 0, not \"" + v + "\"";
+             o.frames = n;
+             return {};
+         }},
+        {"--size",
+         [&](const std::string& v) -> std::string {
+             const size_t x = v.find('x');
+             int w = 0;
+             int h = 0;
+             if (x == std::string::npos || !ParseInteger(v.substr(0, x), w) ||
+                 !ParseInteger(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
+                 return "--size wants WIDTHxHEIGHT such as 1280x720, not \"" + v + "\"";
+             }
+             o.width = w;
+             o.height = h;
+             return {};
+         }},
+        {"--scene", [&](const std::string& v) { o.scene = v; return std::string(); }},
+        {"--log-out", [&](const std::string& v) { o.logOut = v; return std::string(); }},
+        {"--log-level",
+         [&](const std::string& v) -> std::string {
+             if (v != "debug" && v != "info" && v != "error") {
+                 return "--log-level wants debug, info or error, not \"" + v + "\"";
+             }
+             o.logLevel = v;
+             return {};
+         }},
+        {"--state-out", [&](const std::string& v) { o.stateOut = v; return std::string(); }},
+        {"--replay", [&](const std::string& v) { o.replay = v; return std::string(); }},
+        {"--capture-dir", [&](const std::string& v) { o.captureDir = v; return std::string(); }},
+    };
+    const std::map<std::string, std::function<void()>> flags = {
+        {"--headless", [&] { o.mode = Mode::Headless; }},
+        {"--offscreen", [&] { o.mode = Mode::Offscreen; }},
+        {"--windowed", [&] { o.windowed = true; }},
+        {"--developer", [&] { o.developer = true; }},
+        {"--help", [&] { o.help = true; }},
+        {"-h", [&] { o.help = true; }},
+        {"--version", [&] { o.version = true; }},
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (auto f = flags.find(arg); f != flags.end()) {
+            f->second();
+            continue;
+        }
+        auto v = valued.find(arg);
+        if (v == valued.end()) {
+            result.error = "unknown option \"" + arg + "\" (see --help)";
+            return result;
+        }
+        if (i + 1 >= args.size()) {
+            result.error = arg + " wants a value";
+            return result;
+        }
+        result.error = v->second(args[++i]);
+        if (!result.error.empty()) return result;
+    }
+    return result;
+}
+
+}  // namespace app

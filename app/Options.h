@@ -1,0 +1,43 @@
+#pragma once
+// The command line of gunsim.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+enum class Mode { Window, Headless, Offscreen };
+
+struct Options {
+    Mode mode = Mode::Window;
+    bool windowed = false;
+    int width = 1280;
+    int height = 720;
+    double dt = 1.0 / 60.0;
+    uint64_t seed = 1;
+    std::optional<double> seconds;
+    std::optional<int64_t> frames;
+    std::string scene = "Boot";
+    std::string logOut;
+    std::string logLevel = "info";
+    std::string stateOut;
+    std::string replay;
+    std::string captureDir;
+    bool developer = false;
+    bool help = false;
+    bool version = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  ///< empty when the command line is valid
+};
+
+/// Parses argv (without the program name).
+ParseResult ParseOptions(const std::vector<std::string>& args);
+/// The --help text.
+std::string UsageText();
+
+}  // namespace app

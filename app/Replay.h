@@ -1,0 +1,87 @@
+#pragma once
+// Replay files: one command a line, "#" starts a comment. The player runs them in order from the
+// start of each frame; each command acts at the start of the frame after the one before it ends.
+// New commands are one row in the table in Replay.cpp.
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Input;
+class World;
+}  // namespace engine
+
+namespace app {
+
+struct ReplayCommand {
+    int line = 0;
+    std::string name;
+    std::vector<std::string> args;
+    std::vector<double> numbers;  ///< the numeric arguments, parsed
+};
+
+struct ReplayScript {
+    std::string file;
+    std::vector<ReplayCommand> commands;
+};
+
+/// Parses replay text; false with "FILE:LINE: what is wrong" in `error`.
+bool ParseReplay(const std::string& file, const std::string& text, ReplayScript& script,
+                 std::string& error);
+/// Reads and parses a replay file.
+bool LoadReplay(const std::string& file, ReplayScript& script, std::string& error);
+
+/// What the player needs from the game around it.
+struct ReplayHost {
+    /// A panel of that name (a child of "Canvas" or "BackCanvas") is active.
+    std::function<bool(const std::string&)> panelActive;
+    /// Writes the state JSON to a path; false with a reason.
+    std::function<bool(const std::string&, std::string&)> writeState;
+    /// The screen position (pixels, origin bottom left) of the active control of that name.
+    std::function<bool(const std::string&, glm::vec2&)> controlCentre;
+    /// The player closes the interstitial on show.
+    std::function<void()> closeAd;
+    /// Takes a picture of this frame under the capture folder.
+    std::function<bool(const std::string&, std::string&)> shot;
+};
+
+class ReplayPlayer {
+public:
+    ReplayPlayer(ReplayScript script, ReplayHost host) : script_(std::move(script)), host_(std::move(host)) {}
+
+    /// The world's input feeder: runs due commands at the start of a frame.
+    void FrameStart(engine::World& world, engine::Input& input);
+    /// Every command has run and its frame is over.
+    bool Finished() const { return next_ >= script_.commands.size() && !holding_; }
+    /// 0 while all is well; else the exit code (3) with the message in Failure().
+    int FailureCode() const { return failureCode_; }
+    const std::string& Failure() const { return failure_; }
+
+private:
+    enum class Outcome { Pending, NextFrame, Continue };
+    Outcome Run(const ReplayCommand& command, engine::World& world, engine::Input& input);
+    void Fail(const ReplayCommand& command, int code, const std::string& what);
+    glm::vec2 ToScreen(engine::World& world, double x, double y) const;
+
+    struct Scheduled {
+        int64_t frame;
+        std::function<void(engine::Input&)> action;
+    };
+
+    ReplayScript script_;
+    ReplayHost host_;
+    size_t next_ = 0;
+    bool started_ = false;  // the current command has begun
+    bool holding_ = false;  // scheduled input (a release) is still to come
+    double startedAt_ = 0.0;
+    std::vector<Scheduled> scheduled_;
+    int failureCode_ = 0;
+    std::string failure_;
+    int nextFinger_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#include "engine/AudioSource.h"
+
+#include "engine/Platform.h"
+#include "engine/World.h"
+
+#include <atomic>
+
+namespace engine {
+
+namespace {
+int NextVoiceId() {
+    static std::atomic<int> next{1};
+    return next.fetch_add(1);
+}
+}  // namespace
+
+AudioSource::AudioSource() : voiceId_(NextVoiceId()) {}
+
+AudioSource::AudioSource(const AudioSource& other)
+    : ClonableComponent<AudioSource>(other),
+      clip_(other.clip_),
+      loop_(other.loop_),
+      volume_(other.volume_),
+      voiceId_(NextVoiceId()) {}
+
+void AudioSource::Play() {
+    if (clip_ == nullptr) {
+        playing_ = false;
+        return;
+    }
+    playing_ = true;
+    position_ = 0.0;
+    ++playCount_;
+    GetWorld().GetPlatform().PlaySound(voiceId_, *clip_, loop_, volume_);
+}
+
+void AudioSource::Stop() {
+    if (!playing_) return;
+    playing_ = false;
+    position_ = 0.0;
+    GetWorld().GetPlatform().StopSound(voiceId_);
+}
+
+void AudioSource::Update() {
+    if (!playing_ || clip_ == nullptr) return;
+    // The frame that started the clip counts from its end: Play() ran during this frame's steps.
+    position_ += GetWorld().UnscaledDeltaTime();
+    if (position_ < clip_->length) return;
+    if (loop_ && clip_->length > 0.0) {
+        while (position_ >= clip_->length) position_ -= clip_->length;
+    } else {
+        playing_ = false;
+        position_ = 0.0;
+    }
+}
+
+void AudioSource::OnDisable() {
+    if (playing_) Stop();
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+// The engine's log: every line carries the frame it was written in, so a headless run's log reads
+// as a timeline and two runs with the same inputs give the same bytes.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Debug = 0, Info = 1, Error = 2 };
+
+/// "debug", "info" or "error".
+std::string_view LogLevelName(LogLevel level);
+/// Parses "debug", "info" or "error"; false for anything else.
+bool ParseLogLevel(std::string_view text, LogLevel& out);
+
+struct LogLine {
+    int64_t frame = 0;
+    LogLevel level = LogLevel::Info;
+    std::string text;
+};
+
+/// Receives each line that passes the log's level filter.
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void Write(const LogLine& line) = 0;
+};
+
+/// Writes "FRAME<TAB>LEVEL<TAB>TEXT" lines to a stream opened by the caller (stdout, stderr).
+class StreamSink : public LogSink {
+public:
+    explicit StreamSink(std::FILE* stream) : stream_(stream) {}
+    void Write(const LogLine& line) override;
+
+private:
+    std::FILE* stream_;
+};
+
+/// Same line format, to a file it owns; Ok() is false when the file could not be opened.
+class FileSink : public LogSink {
+public:
+    explicit FileSink(const std::string& path);
+    ~FileSink() override;
+    FileSink(const FileSink&) = delete;
+    FileSink& operator=(const FileSink&) = delete;
+    bool Ok() const { return file_ != nullptr; }
+    void Write(const LogLine& line) override;
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+/// Keeps every line in memory; tests read it.
+class MemorySink : public LogSink {
+public:
+    void Write(const LogLine& line) override;
+    std::vector<LogLine> Lines() const;
+    /// Lines of exactly this text (any level).
+    int Count(std::string_view text) const;
+    /// Lines of this level.
+    int CountLevel(LogLevel level) const;
+    /// True when some line contains the fragment.
+    bool Contains(std::string_view fragment) const;
+    void Clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<LogLine> lines_;
+};
+
+/// Formats one line as the log file has it (no newline).
+std::string FormatLogLine(const LogLine& line);
+
+/// The log. Thread-safe: the ad network and background scene builds may write from other threads.
+class Log {
+public:
+    void AddSink(std::shared_ptr<LogSink> sink);
+    void SetMinLevel(LogLevel level) { minLevel_ = level; }
+    LogLevel MinLevel() const { return minLevel_; }
+    /// The frame number stamped on each line; the world sets this to its frame counter.
+    void SetFrameSource(std::function<int64_t()> source);
+
+    void Write(LogLevel level, std::string text);
+    void Debug(std::string text) { Write(LogLevel::Debug, std::move(text)); }
+    void Info(std::string text) { Write(LogLevel::Info, std::move(text)); }
+    void Error(std::string text) { Write(LogLevel::Error, std::move(text)); }
+    bool Enabled(LogLevel level) const { return level >= minLevel_; }
+
+private:
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<LogSink>> sinks_;
+    std::function<int64_t()> frameSource_;
+    LogLevel minLevel_ = LogLevel::Info;
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// Safe references to scene objects and components: they read empty once the target has been
+// destroyed (at the end of the frame of its Destroy), never dangling.
+
+#include <memory>
+#include <type_traits>
+
+namespace engine {
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    explicit Ref(const std::shared_ptr<T>& target) : target_(target) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(const Ref<U>& other) : target_(other.Weak()) {}
+
+    /// The target, or null once it is gone. Valid until the end of the current frame step.
+    T* Get() const { return target_.lock().get(); }
+    T* operator->() const { return Get(); }
+    explicit operator bool() const { return !target_.expired(); }
+    bool IsEmpty() const { return target_.expired(); }
+    void Reset() { target_.reset(); }
+    const std::weak_ptr<T>& Weak() const { return target_; }
+
+    friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
+
+private:
+    std::weak_ptr<T> target_;
+};
+
+}  // namespace engine

@@ -1,0 +1,132 @@
+#include "engine/SceneObject.h"
+
+#include "engine/Component.h"
+#include "engine/Scene.h"
+#include "engine/World.h"
+
+#include <algorithm>
+
+namespace engine {
+
+SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
+
+SceneObject::~SceneObject() = default;
+
+void SceneObject::SetName(std::string name) {
+    if (world_ != nullptr) {
+        world_->Reindex(*this, name_, std::move(name), tag_, tag_);
+    } else {
+        name_ = std::move(name);
+    }
+}
+
+void SceneObject::SetTag(std::string tag) {
+    if (world_ != nullptr) {
+        world_->Reindex(*this, name_, name_, tag_, std::move(tag));
+    } else {
+        tag_ = std::move(tag);
+    }
+}
+
+void SceneObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    RefreshActive(parent_ == nullptr || parent_->activeInHierarchy_);
+}
+
+void SceneObject::RefreshActive(bool parentActive) {
+    // Flags of the whole subtree change first, hooks run after: a creation hook that looks up a
+    // child by name then finds it active.
+    std::vector<SceneObject*> changed;
+    CollectActiveChanges(parentActive, changed);
+    if (world_ != nullptr && !changed.empty()) world_->OnActiveChanged(changed);
+}
+
+void SceneObject::CollectActiveChanges(bool parentActive, std::vector<SceneObject*>& changed) {
+    const bool now = parentActive && activeSelf_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    changed.push_back(this);
+    for (SceneObject* child : children_) child->CollectActiveChanges(now, changed);
+}
+
+void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
+    if (parent == parent_ || parent == this) return;
+    // Refuse cycles: a parent may not sit below this object.
+    for (SceneObject* p = parent; p != nullptr; p = p->parent_) {
+        if (p == this) return;
+    }
+    const glm::vec3 worldPosition = transform_.Position();
+    const glm::quat worldRotation = transform_.Rotation();
+    if (parent_ != nullptr) {
+        std::erase(parent_->children_, this);
+    } else if (world_ != nullptr) {
+        world_->RemoveRoot(*this);
+    }
+    parent_ = parent;
+    if (parent_ != nullptr) {
+        parent_->children_.push_back(this);
+    } else if (world_ != nullptr) {
+        world_->AddRoot(*this);
+    }
+    if (keepWorldPose) {
+        transform_.SetPosition(worldPosition);
+        transform_.SetRotation(worldRotation);
+    }
+    RefreshActive(parent_ == nullptr || parent_->activeInHierarchy_);
+}
+
+SceneObject* SceneObject::FindChild(std::string_view name) const {
+    for (SceneObject* child : children_) {
+        if (child->name_ == name) return child;
+    }
+    return nullptr;
+}
+
+SceneObject* SceneObject::FindDescendant(std::string_view name) const {
+    for (SceneObject* child : children_) {
+        if (child->name_ == name) return child;
+        if (SceneObject* found = child->FindDescendant(name)) return found;
+    }
+    return nullptr;
+}
+
+int SceneObject::SiblingIndex() const {
+    if (parent_ != nullptr) {
+        auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
+        return static_cast<int>(it - parent_->children_.begin());
+    }
+    if (world_ != nullptr) return world_->RootIndex(*this);
+    return 0;
+}
+
+bool SceneObject::SurvivesSceneLoads() const {
+    const SceneObject* root = this;
+    while (root->parent_ != nullptr) root = root->parent_;
+    return root->survivesLoads_;
+}
+
+void SceneObject::Attach(std::shared_ptr<Component> component) {
+    component->owner_ = this;
+    component->DeclareOperations();
+    components_.push_back(component);
+    if (world_ != nullptr) {
+        world_->RegisterComponent(*component);
+    } else if (scene_ != nullptr) {
+        scene_->NoteComponent(*component);
+    }
+}
+
+void SceneObject::SendMessage(const Message& message) {
+    // Copy: a handler may add components.
+    auto components = components_;
+    for (auto& c : components) {
+        if (!c->destroyed_) c->OnMessage(message);
+    }
+}
+
+void SceneObject::SendMessageUpwards(const Message& message) {
+    for (SceneObject* o = this; o != nullptr; o = o->parent_) o->SendMessage(message);
+}
+
+}  // namespace engine

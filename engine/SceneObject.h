@@ -1,0 +1,125 @@
+#pragma once
+// A scene object: name, tag, active flag, transform, components and ordered children. Objects are
+// owned by the world (or, while a scene is being built, by that scene); everyone else holds raw
+// pointers for the length of a step or Ref<SceneObject> across frames.
+
+#include "engine/Ref.h"
+#include "engine/Transform.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class World;
+class Scene;
+
+/// A named message with a number ("Damage", 10), sent to an object's components.
+struct Message {
+    std::string_view name;
+    float number = 0.0f;
+};
+
+class SceneObject : public std::enable_shared_from_this<SceneObject> {
+public:
+    explicit SceneObject(std::string name);
+    ~SceneObject();
+    SceneObject(const SceneObject&) = delete;
+    SceneObject& operator=(const SceneObject&) = delete;
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name);
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag);
+
+    /// The object's own flag.
+    bool ActiveSelf() const { return activeSelf_; }
+    /// True when this object and all its parents are active.
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    /// Activation runs creation hooks of components that have not had them; deactivation stops
+    /// the routines of the subtree's components.
+    void SetActive(bool active);
+
+    Transform& GetTransform() { return transform_; }
+    const Transform& GetTransform() const { return transform_; }
+
+    SceneObject* Parent() const { return parent_; }
+    const std::vector<SceneObject*>& Children() const { return children_; }
+    /// Moves this object under `parent` (null: to the root), at the end of its children.
+    /// With `keepWorldPose` the world position and rotation stay as they were.
+    void SetParent(SceneObject* parent, bool keepWorldPose = false);
+    /// The first direct child of that name, active or not.
+    SceneObject* FindChild(std::string_view name) const;
+    /// Depth-first search below this object, active or not.
+    SceneObject* FindDescendant(std::string_view name) const;
+    /// Index among its parent's children (or among the roots).
+    int SiblingIndex() const;
+
+    /// Creates a component of type T on this object. Outside a scene build the creation hook runs
+    /// at once when the object is active in the hierarchy.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+    /// The first component of type T (or derived from it), or null.
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+        return nullptr;
+    }
+    /// The first component of type T on this object or below it (depth-first), active or not.
+    template <class T>
+    T* GetComponentInChildren() const {
+        if (auto* t = GetComponent<T>()) return t;
+        for (const SceneObject* child : children_) {
+            if (auto* t = child->GetComponentInChildren<T>()) return t;
+        }
+        return nullptr;
+    }
+    const std::vector<std::shared_ptr<Component>>& Components() const { return components_; }
+
+    /// Sends the message to every component of this object.
+    void SendMessage(const Message& message);
+    /// Sends the message to this object and then to each parent up to the root.
+    void SendMessageUpwards(const Message& message);
+
+    /// The world the object lives in; null while its scene is still being built.
+    World* GetWorld() const { return world_; }
+    /// True once Destroy() was called on it or a parent; it goes at the end of the frame.
+    bool IsDestroyPending() const { return destroyPending_; }
+    bool SurvivesSceneLoads() const;
+
+    Ref<SceneObject> GetRef() { return Ref<SceneObject>(shared_from_this()); }
+
+private:
+    friend class World;
+    friend class Scene;
+    void Attach(std::shared_ptr<Component> component);
+    void RefreshActive(bool parentActive);
+    void CollectActiveChanges(bool parentActive, std::vector<SceneObject*>& changed);
+
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+    bool destroyPending_ = false;
+    bool survivesLoads_ = false;
+    Transform transform_;
+    SceneObject* parent_ = nullptr;
+    std::vector<SceneObject*> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+    World* world_ = nullptr;
+    Scene* scene_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,242 @@
+#pragma once
+// The world: every live scene object, the frame loop, time, routines, delayed calls, scenes and
+// the indexes behind lookups. One world per process; game code reaches it through Current().
+//
+// Frame order (Step):
+//   1 input (platform and replay)       2 SDK notifications and background scene hand-over
+//   3 subsystems' FrameStart            4 physics in fixed steps of 1/50 s
+//   5 Start of components that lack it  6 Update of active, enabled components, creation order
+//   7 due routines, then delayed calls  8 subsystems' LateFrame
+//   9 deferred destruction, scene load  10 render                11 interface pass (OnGui)
+//
+// Lookups by name or tag find active objects only, first in hierarchy order; they are indexed, so
+// they cost the same with ten objects or a hundred thousand.
+
+#include "engine/Component.h"
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+#include "engine/Subsystem.h"
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Log;
+class Platform;
+class SettingsStore;
+
+struct StringHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+class World {
+public:
+    static constexpr double FIXED_STEP = 1.0 / 50.0;
+
+    World(Platform& platform, Log& log, uint64_t seed = 1);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The process's world. Game statics use it; it exists while a World object lives.
+    static World& Current();
+    static bool HasCurrent();
+
+    // --- objects -------------------------------------------------------------------------------
+    /// Creates a live object (active) under `parent` or at the root of the active scene.
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    /// Destroys the object and its subtree at the end of the frame.
+    void Destroy(SceneObject* object);
+    /// Clones a template's tree into the world at a world position and rotation.
+    SceneObject* Instantiate(const TemplateObject& templ, glm::vec3 position, glm::quat rotation,
+                             SceneObject* parent = nullptr);
+    /// Marks a root object (and so its subtree) to survive scene loads.
+    void DontDestroyOnLoad(SceneObject* object);
+
+    // --- lookups -------------------------------------------------------------------------------
+    SceneObject* Find(std::string_view name) const;
+    SceneObject* FindWithTag(std::string_view tag) const;
+    std::vector<SceneObject*> FindAllWithTag(std::string_view tag) const;
+    /// The first active, enabled component of exactly type T, in creation order.
+    template <class T>
+    T* FindObjectOfType() const {
+        auto it = byType_.find(std::type_index(typeid(T)));
+        if (it == byType_.end()) return nullptr;
+        for (Component* c : it->second) {
+            if (!c->destroyed_ && c->IsActiveAndEnabled()) return static_cast<T*>(c);
+        }
+        return nullptr;
+    }
+    /// Every live component of exactly type T on an active object, in creation order.
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> found;
+        auto it = byType_.find(std::type_index(typeid(T)));
+        if (it == byType_.end()) return found;
+        for (Component* c : it->second) {
+            if (!c->destroyed_ && c->owner_->ActiveInHierarchy()) found.push_back(static_cast<T*>(c));
+        }
+        return found;
+    }
+    const std::vector<SceneObject*>& Roots() const { return roots_; }
+    size_t ObjectCount() const { return objects_.size(); }
+    /// True when `a` comes before `b` in hierarchy order (depth-first from the roots).
+    bool HierarchyBefore(const SceneObject& a, const SceneObject& b) const;
+
+    // --- frame and time ------------------------------------------------------------------------
+    /// Runs one frame that took `realSeconds` of real time.
+    void Step(double realSeconds);
+    double TimeScale() const { return timeScale_; }
+    void SetTimeScale(double scale) { timeScale_ = scale < 0.0 ? 0.0 : scale; }
+    /// Scaled duration of the current frame (the frame time).
+    double DeltaTime() const { return deltaTime_; }
+    double UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+    /// Game time: the sum of frame times.
+    double Time() const { return time_; }
+    /// Real time: the sum of real frame durations.
+    double RealTime() const { return realTime_; }
+    /// The number of the frame being run (0 for the first); after it, the next one's number.
+    int64_t FrameCount() const { return frame_.load(); }
+
+    // --- scenes --------------------------------------------------------------------------------
+    SceneRegistry& Scenes() { return scenes_; }
+    /// Replaces the scene at the end of this frame. False, with one error line, for an unknown name.
+    bool LoadScene(std::string_view name);
+    /// Replaces the scene now (start-up, tests). False for an unknown name.
+    bool LoadSceneNow(std::string_view name);
+    /// Builds the scene on a background thread; empty, with one error line, for an unknown name.
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name);
+    const std::string& ActiveSceneName() const { return activeScene_; }
+    /// Frames after LoadSceneAsync at which the build is joined; a fixed number keeps headless
+    /// runs repeatable. With deterministic joins off, a finished build is taken at once instead.
+    void SetDeterministicJoins(bool on) { deterministicJoins_ = on; }
+    static constexpr int64_t BACKGROUND_JOIN_FRAMES = 3;
+
+    // --- routines and delayed calls ------------------------------------------------------------
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopRoutinesOf(const Component& owner);
+    size_t RoutineCount() const;
+    void ScheduleCall(Component& owner, std::string operation, double seconds);
+    void CancelCallsOf(const Component& owner);
+
+    // --- services ------------------------------------------------------------------------------
+    Platform& GetPlatform() { return platform_; }
+    Log& GetLog() { return log_; }
+    Random& GetRandom() { return random_; }
+    Input& GetInput() { return input_; }
+    SettingsStore& Settings() { return *settings_; }
+    void SetSettings(std::unique_ptr<SettingsStore> settings);
+
+    /// Called at step 1 of every frame, after the input has been cleared (replay, platform events).
+    void SetInputFeeder(std::function<void(Input&)> feeder) { inputFeeder_ = std::move(feeder); }
+    /// Called at step 2 of every frame (SDK notification delivery).
+    void AddFrameStartHook(std::function<void()> hook) { frameStartHooks_.push_back(std::move(hook)); }
+    void AddSubsystem(std::unique_ptr<Subsystem> subsystem);
+    template <class T>
+    T* GetSubsystem() const {
+        for (const auto& s : subsystems_) {
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        }
+        return nullptr;
+    }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+
+    struct RoutineRecord {
+        uint64_t id = 0;
+        Component* owner = nullptr;
+        Routine::Handle handle;
+        bool running = false;
+        bool stopped = false;
+    };
+    struct DelayedCall {
+        Component* owner = nullptr;
+        std::string operation;
+        double due = 0.0;
+        int64_t frame = 0;
+        bool cancelled = false;
+    };
+
+    void RegisterObject(SceneObject& object);
+    void RegisterComponent(Component& component, bool runHooks = true);
+    void Reindex(SceneObject& object, const std::string& oldName, std::string newName,
+                 const std::string& oldTag, std::string newTag);
+    void OnActiveChanged(const std::vector<SceneObject*>& changed);
+    void OnEnabledChanged(Component& component);
+    void RunCreationHooks(Component& component);
+    void AddRoot(SceneObject& object) { roots_.push_back(&object); }
+    void RemoveRoot(SceneObject& object);
+    int RootIndex(const SceneObject& object) const;
+
+    void Commit(Scene& scene);
+    void ReplaceScene(std::unique_ptr<Scene> scene);
+    void ServiceBackgroundLoads();
+    void RunStarts();
+    void RunUpdates();
+    void RunRoutines();
+    void RunDelayedCalls();
+    void RunGui();
+    void ResumeRoutine(size_t index);
+    bool RoutineReady(const RoutineRecord& record) const;
+    void ArmWait(RoutineRecord& record);
+    void FlushDestroyed();
+    void DestroyNow(SceneObject& object);
+    SceneObject* FirstActive(const std::vector<SceneObject*>* candidates) const;
+
+    Platform& platform_;
+    Log& log_;
+    Random random_;
+    Input input_;
+    std::unique_ptr<SettingsStore> settings_;
+    SceneRegistry scenes_;
+    std::string activeScene_;
+
+    std::vector<std::shared_ptr<SceneObject>> objects_;
+    std::unordered_map<SceneObject*, size_t> objectSlots_;
+    std::vector<SceneObject*> roots_;
+    std::vector<Component*> components_;  // creation order
+    std::unordered_map<std::string, std::vector<SceneObject*>, StringHash, std::equal_to<>> byName_;
+    std::unordered_map<std::string, std::vector<SceneObject*>, StringHash, std::equal_to<>> byTag_;
+    std::unordered_map<std::type_index, std::vector<Component*>> byType_;
+    std::vector<SceneObject*> pendingDestroy_;
+    bool componentsDirty_ = false;
+
+    std::vector<RoutineRecord> routines_;
+    uint64_t nextRoutineId_ = 1;
+    std::vector<DelayedCall> calls_;
+
+    std::vector<std::shared_ptr<SceneLoadOperation>> backgroundLoads_;
+    std::string pendingLoad_;
+    bool deterministicJoins_ = true;
+
+    std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    std::vector<std::function<void()>> frameStartHooks_;
+    std::function<void(Input&)> inputFeeder_;
+
+    double timeScale_ = 1.0;
+    double deltaTime_ = 0.0;
+    double unscaledDeltaTime_ = 0.0;
+    double time_ = 0.0;
+    double realTime_ = 0.0;
+    double timeCarry_ = 0.0;
+    double realTimeCarry_ = 0.0;
+    double fixedAccumulator_ = 0.0;
+    std::atomic<int64_t> frame_{0};
+    bool inStep_ = false;
+};
+
+}  // namespace engine

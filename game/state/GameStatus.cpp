@@ -1,0 +1,135 @@
+#include "game/state/GameStatus.h"
+
+#include "engine/AudioSource.h"
+#include "engine/Platform.h"
+#include "game/state/Report.h"
+
+namespace game {
+
+namespace {
+engine::World& W() { return engine::World::Current(); }
+
+engine::SceneObject* FindParent(std::string_view name) {
+    engine::SceneObject* parent = W().Find(name);
+    if (parent == nullptr) ReportMissingObject(name);
+    return parent;
+}
+
+std::string CutAtLastSlash(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(0, slash);
+}
+
+std::string Join(const std::string& a, std::string_view b) {
+    if (a.empty()) return std::string(b);
+    if (a.back() == '/') return a + std::string(b);
+    return a + "/" + std::string(b);
+}
+}  // namespace
+
+void GameStatus::Pause() { W().SetTimeScale(0.0); }
+void GameStatus::Resume() { W().SetTimeScale(1.0); }
+
+void GameStatus::Menu() {
+    Started = false;
+    Finished = false;
+}
+
+void GameStatus::GamePlay() {
+    Started = true;
+    Finished = false;
+}
+
+void GameStatus::GameOver() {
+    Started = false;
+    Finished = true;
+}
+
+void GameStatus::ShowResult() {
+    Started = false;
+    Finished = true;
+}
+
+void GameStatus::UpdateVolume(float volume) {
+    for (auto* source : W().FindObjectsOfType<engine::AudioSource>()) source->SetVolume(volume);
+}
+
+void GameStatus::UpdateSensitivity(float sensitivity) { (void)sensitivity; }
+
+std::string GameStatus::GetSavePath(std::string_view filename) {
+    engine::Platform& platform = W().GetPlatform();
+    switch (platform.Kind()) {
+        case engine::PlatformKind::IPhone: {
+            std::string path = platform.DataPath();
+            path = path.size() > 5 ? path.substr(0, path.size() - 5) : std::string();
+            return Join(Join(CutAtLastSlash(path), "Documents"), filename);
+        }
+        case engine::PlatformKind::Android:
+            return Join(CutAtLastSlash(platform.PersistentDataPath()), filename);
+        case engine::PlatformKind::Desktop:
+            break;
+    }
+    return Join(CutAtLastSlash(platform.DataPath()), filename);
+}
+
+engine::SceneObject* GameStatus::GetCanvasPanel(std::string_view panelName) {
+    return GetCanvasPanel("Canvas", panelName);
+}
+
+engine::SceneObject* GameStatus::GetCanvasPanel(std::string_view canvasName,
+                                                std::string_view panelName) {
+    return GetChild(canvasName, panelName);
+}
+
+engine::SceneObject* GameStatus::GetChild(std::string_view parent, std::string_view child) {
+    engine::SceneObject* p = FindParent(parent);
+    return p == nullptr ? nullptr : p->FindChild(child);
+}
+
+engine::SceneObject* GameStatus::RequireChild(std::string_view parent, std::string_view child) {
+    engine::SceneObject* p = FindParent(parent);
+    if (p == nullptr) return nullptr;
+    engine::SceneObject* c = p->FindChild(child);
+    if (c == nullptr) ReportMissingChild(parent, child);
+    return c;
+}
+
+std::vector<engine::SceneObject*> GameStatus::GetChildren(std::string_view parent) {
+    engine::SceneObject* p = FindParent(parent);
+    if (p == nullptr) return {};
+    return p->Children();
+}
+
+bool GameStatus::HideAllCanvasPanels() { return HideAllCanvasPanels("Canvas"); }
+
+bool GameStatus::HideAllCanvasPanels(std::string_view canvasName) {
+    engine::SceneObject* canvas = FindParent(canvasName);
+    if (canvas == nullptr) return false;
+    // Copy: deactivation hooks may not reorder children, but stay safe if they do.
+    const auto panels = canvas->Children();
+    for (engine::SceneObject* panel : panels) panel->SetActive(false);
+    return true;
+}
+
+engine::SceneObject* GameStatus::SetCanvasScreen(std::string_view panelName) {
+    if (!HideAllCanvasPanels("BackCanvas")) return nullptr;
+    if (!HideAllCanvasPanels()) return nullptr;
+    engine::SceneObject* panel = RequireChild("Canvas", panelName);
+    if (panel == nullptr) return nullptr;
+    panel->SetActive(true);
+    CurrentScreen = std::string(panelName);
+    return panel;
+}
+
+engine::SceneObject* GameStatus::SetCanvasScreen(std::string_view canvasName,
+                                                 std::string_view panelName) {
+    if (!HideAllCanvasPanels()) return nullptr;
+    if (!HideAllCanvasPanels(canvasName)) return nullptr;
+    engine::SceneObject* panel = RequireChild(canvasName, panelName);
+    if (panel == nullptr) return nullptr;
+    panel->SetActive(true);
+    CurrentScreen = std::string(panelName);
+    return panel;
+}
+
+}  // namespace game

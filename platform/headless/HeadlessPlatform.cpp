@@ -1,0 +1,50 @@
+#include "platform/headless/HeadlessPlatform.h"
+
+#include <cstdlib>
+
+namespace platform {
+
+std::string UserDataFolder() {
+    if (const char* dir = std::getenv("GUNSIM_DATA_DIR"); dir != nullptr && *dir != '\0') {
+        return dir;
+    }
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+        return std::string(xdg) + "/gunsim";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+        return std::string(home) + "/.local/share/gunsim";
+    }
+    return "gunsim-data";
+}
+
+HeadlessPlatform::HeadlessPlatform(HeadlessConfig config) : config_(std::move(config)) {
+    // Desktop data paths follow the layout the save-path rule expects: the writable folder is the
+    // parent of the data path.
+    if (config_.dataPath.empty()) config_.dataPath = UserDataFolder() + "/data";
+    if (config_.persistentDataPath.empty()) config_.persistentDataPath = UserDataFolder() + "/files";
+}
+
+std::optional<std::string> HeadlessPlatform::SecureSetting(const std::string& name) {
+    (void)name;
+    return std::nullopt;
+}
+
+bool HeadlessPlatform::OpenUrl(const std::string& url, std::string& error) {
+    if (url.empty()) {
+        error = "empty URL";
+        return false;
+    }
+    record_.openedUrls.push_back(url);
+    return true;
+}
+
+void HeadlessPlatform::PlaySound(int sourceId, const engine::AudioClip& clip, bool loop,
+                                 float volume) {
+    (void)sourceId;
+    (void)clip;
+    (void)loop;
+    (void)volume;
+    ++record_.soundsStarted;
+}
+
+}  // namespace platform

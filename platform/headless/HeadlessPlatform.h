@@ -1,0 +1,72 @@
+#pragma once
+// The platform without a window: deterministic, plays nothing, and records every request the game
+// makes of a device so that tests and the state dump can read them.
+
+#include "engine/Platform.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct PlatformRecord {
+    int sleepTimeout = 0;  ///< the device's own default until the game sets it
+    bool fullScreen = false;
+    bool quit = false;
+    int vibrations = 0;
+    std::vector<std::string> openedUrls;
+    struct Screenshot {
+        std::string path;
+        int superSize = 1;
+    };
+    std::vector<Screenshot> screenshots;
+    int soundsStarted = 0;
+};
+
+struct HeadlessConfig {
+    engine::PlatformKind kind = engine::PlatformKind::Desktop;
+    std::string dataPath;            ///< defaults from the user's data folder
+    std::string persistentDataPath;  ///< defaults from the user's data folder
+    std::string companyName = "Gunsmith Games";
+    int screenWidth = 1280;
+    int screenHeight = 720;
+};
+
+class HeadlessPlatform : public engine::Platform {
+public:
+    explicit HeadlessPlatform(HeadlessConfig config = {});
+
+    engine::PlatformKind Kind() const override { return config_.kind; }
+    std::string DataPath() const override { return config_.dataPath; }
+    std::string PersistentDataPath() const override { return config_.persistentDataPath; }
+    std::string CompanyName() const override { return config_.companyName; }
+    std::optional<std::string> SecureSetting(const std::string& name) override;
+
+    void SetSleepTimeout(int seconds) override { record_.sleepTimeout = seconds; }
+    void SetFullScreen(bool fullScreen) override { record_.fullScreen = fullScreen; }
+    bool IsFullScreen() const override { return record_.fullScreen; }
+    void Quit() override { record_.quit = true; }
+    bool QuitRequested() const override { return record_.quit; }
+    bool OpenUrl(const std::string& url, std::string& error) override;
+    void Vibrate() override { ++record_.vibrations; }
+    void RequestScreenshot(const std::string& path, int superSize) override {
+        record_.screenshots.push_back({path, superSize});
+    }
+    int ScreenWidth() const override { return config_.screenWidth; }
+    int ScreenHeight() const override { return config_.screenHeight; }
+    void PlaySound(int sourceId, const engine::AudioClip& clip, bool loop, float volume) override;
+    void StopSound(int sourceId) override { (void)sourceId; }
+
+    const PlatformRecord& Record() const { return record_; }
+    PlatformRecord& MutableRecord() { return record_; }
+
+private:
+    HeadlessConfig config_;
+    PlatformRecord record_;
+};
+
+/// The game's data folder for this user: $GUNSIM_DATA_DIR, else $XDG_DATA_HOME/gunsim, else
+/// ~/.local/share/gunsim. Shared by both platforms.
+std::string UserDataFolder();
+
+}  // namespace platform
