@@ -17,7 +17,22 @@ namespace {
 
 constexpr const char* CANVASES[] = {"Canvas", "BackCanvas"};
 
+std::vector<std::pair<std::string, StateSection>>& Sections() {
+    static std::vector<std::pair<std::string, StateSection>> sections;
+    return sections;
+}
+
 }  // namespace
+
+void AddStateSection(std::string key, StateSection section) {
+    for (auto& [existing, writer] : Sections()) {
+        if (existing == key) {
+            writer = std::move(section);
+            return;
+        }
+    }
+    Sections().emplace_back(std::move(key), std::move(section));
+}
 
 std::vector<std::string> ActivePanels(const engine::World& world) {
     std::vector<std::string> panels;
@@ -83,6 +98,10 @@ std::string StateJson(const engine::World& world, const platform::PlatformRecord
     }
     json.EndArray();
     json.EndObject();
+    for (const auto& [key, section] : Sections()) {
+        json.Key(key);
+        section(json, world);
+    }
     json.EndObject();
     return json.Text() + "\n";
 }
