@@ -45,9 +45,11 @@ void AudioSource::Update() {
     if (!playing_ || clip_ == nullptr) return;
     // The frame that started the clip counts from its end: Play() ran during this frame's steps.
     position_ += GetWorld().UnscaledDeltaTime();
-    if (position_ < clip_->length) return;
+    // Frame times summed in binary fall a hair short of the decimal length they add up to.
+    constexpr double SLACK = 1e-9;
+    if (position_ < clip_->length - SLACK) return;
     if (loop_ && clip_->length > 0.0) {
-        while (position_ >= clip_->length) position_ -= clip_->length;
+        while (position_ >= clip_->length - SLACK) position_ -= clip_->length;
     } else {
         playing_ = false;
         position_ = 0.0;

@@ -155,7 +155,14 @@ int World::RootIndex(const SceneObject& object) const {
 
 void World::Destroy(SceneObject* object) {
     if (object == nullptr || object->destroyPending_) return;
-    object->destroyPending_ = true;
+    // The whole subtree goes with it, so its children must already read as going.
+    std::vector<SceneObject*> stack{object};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        o->destroyPending_ = true;
+        stack.insert(stack.end(), o->children_.begin(), o->children_.end());
+    }
     pendingDestroy_.push_back(object);
 }
 

@@ -1,0 +1,177 @@
+// The lifecycle of objects and components, deferred destruction and lookups.
+
+#include <algorithm>
+
+#include "tests/engine/EngineFixture.h"
+
+namespace enginetest {
+namespace {
+
+using engine::SceneObject;
+
+int CountOf(const std::vector<std::string>& journal, const std::string& entry) {
+    return static_cast<int>(std::count(journal.begin(), journal.end(), entry));
+}
+
+class LifecycleTest : public EngineFixture {};
+
+TEST_F(LifecycleTest, HooksRunInFrameOrderAndStartOnlyOnce) {
+    std::vector<std::string> journal;
+    SceneObject* a = world.CreateObject("A");
+    a->AddComponent<Journal>("a", &journal);
+    SceneObject* b = world.CreateObject("B");
+    b->AddComponent<Journal>("b", &journal);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:create", "a:enable", "b:create", "b:enable"}));
+
+    journal.clear();
+    Frames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:start", "b:start", "a:update", "b:update",
+                                                 "a:gui", "b:gui", "a:update", "b:update",
+                                                 "a:gui", "b:gui"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectGetsCreationHookOnFirstActivationOnly) {
+    std::vector<std::string> journal;
+    SceneObject* parent = world.CreateObject("Parent");
+    parent->SetActive(false);
+    SceneObject* child = world.CreateObject("Child", parent);
+    child->AddComponent<Journal>("c", &journal);
+    Frames(1);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_TRUE(child->ActiveSelf());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+
+    parent->SetActive(true);
+    parent->SetActive(false);
+    parent->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(CountOf(journal, "c:create"), 1);
+    EXPECT_EQ(CountOf(journal, "c:enable"), 2);
+    EXPECT_EQ(CountOf(journal, "c:disable"), 1);
+    EXPECT_EQ(CountOf(journal, "c:start"), 1);
+}
+
+TEST_F(LifecycleTest, DisabledComponentStartsOnlyOnceEnabled) {
+    std::vector<std::string> journal;
+    auto* j = world.CreateObject("A")->AddComponent<Journal>("a", &journal);
+    j->SetEnabled(false);
+    Frames(2);
+    EXPECT_EQ(CountOf(journal, "a:start"), 0);
+    EXPECT_EQ(CountOf(journal, "a:update"), 0);
+    j->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(CountOf(journal, "a:start"), 1);
+    EXPECT_EQ(CountOf(journal, "a:update"), 1);
+}
+
+TEST_F(LifecycleTest, DestructionIsDeferredAndReferencesEmpty) {
+    std::vector<std::string> journal;
+    SceneObject* parent = world.CreateObject("Doomed");
+    SceneObject* child = world.CreateObject("Kid", parent);
+    child->AddComponent<Journal>("k", &journal);
+    engine::Ref<SceneObject> parentRef = parent->GetRef();
+    engine::Ref<SceneObject> childRef = child->GetRef();
+    Frames(1);
+
+    world.Destroy(parent);
+    EXPECT_TRUE(child->IsDestroyPending());
+    EXPECT_TRUE(parentRef);  // still there until the frame ends
+    EXPECT_EQ(CountOf(journal, "k:destroy"), 0);
+    Frames(1);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(parentRef.Get(), nullptr);
+    EXPECT_EQ(CountOf(journal, "k:destroy"), 1);
+    EXPECT_EQ(world.Find("Kid"), nullptr);
+}
+
+TEST_F(LifecycleTest, ObjectDestroyedBeforeItsFirstFrameNeverStarts) {
+    std::vector<std::string> journal;
+    SceneObject* a = world.CreateObject("A");
+    a->AddComponent<Journal>("a", &journal);
+    world.Destroy(a);
+    Frames(1);
+    EXPECT_EQ(CountOf(journal, "a:start"), 0);
+    EXPECT_EQ(CountOf(journal, "a:update"), 0);
+}
+
+TEST_F(LifecycleTest, LookupsFindActiveObjectsInHierarchyOrderAndChildrenWhenInactive) {
+    SceneObject* first = world.CreateObject("Twin");
+    SceneObject* holder = world.CreateObject("Holder");
+    SceneObject* second = world.CreateObject("Twin", holder);
+    second->SetTag("Player");
+    EXPECT_EQ(world.Find("Twin"), first);
+
+    first->SetActive(false);
+    EXPECT_EQ(world.Find("Twin"), second);
+    EXPECT_EQ(world.FindWithTag("Player"), second);
+    holder->SetActive(false);
+    EXPECT_EQ(world.Find("Twin"), nullptr);
+    EXPECT_EQ(world.FindWithTag("Player"), nullptr);
+    // Children are found whether or not they are active.
+    EXPECT_EQ(holder->FindChild("Twin"), second);
+
+    // A rename moves the object in the index.
+    holder->SetActive(true);
+    second->SetName("Single");
+    EXPECT_EQ(world.Find("Twin"), nullptr);
+    EXPECT_EQ(world.Find("Single"), second);
+}
+
+TEST_F(LifecycleTest, HierarchyOrderFollowsReparenting) {
+    SceneObject* a = world.CreateObject("A");
+    SceneObject* b = world.CreateObject("B");
+    SceneObject* lateTwin = world.CreateObject("Twin", b);
+    SceneObject* earlyTwin = world.CreateObject("Twin", b);
+    EXPECT_EQ(world.Find("Twin"), lateTwin);
+    earlyTwin->SetParent(a);  // A comes before B, so its child is now first
+    EXPECT_EQ(world.Find("Twin"), earlyTwin);
+}
+
+TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveAndDestroyed) {
+    std::vector<std::string> journal;
+    SceneObject* a = world.CreateObject("A");
+    auto* ja = a->AddComponent<Journal>("a", &journal);
+    SceneObject* b = world.CreateObject("B");
+    auto* jb = b->AddComponent<Journal>("b", &journal);
+    EXPECT_EQ(world.FindObjectOfType<Journal>(), ja);
+    a->SetActive(false);
+    EXPECT_EQ(world.FindObjectOfType<Journal>(), jb);
+    world.Destroy(b);
+    Frames(1);
+    EXPECT_EQ(world.FindObjectOfType<Journal>(), nullptr);
+    EXPECT_EQ(a->GetComponent<Journal>(), ja);
+}
+
+TEST_F(LifecycleTest, MessagesGoToTheObjectAndUpThroughItsParents) {
+    std::vector<std::string> journal;
+    SceneObject* root = world.CreateObject("Root");
+    root->AddComponent<Journal>("root", &journal);
+    SceneObject* mid = world.CreateObject("Mid", root);
+    SceneObject* leaf = world.CreateObject("Leaf", mid);
+    leaf->AddComponent<Journal>("leaf", &journal);
+    journal.clear();
+    leaf->SendMessageUpwards({"Damage", 10});
+    EXPECT_EQ(journal, (std::vector<std::string>{"leaf:Damage=10", "root:Damage=10"}));
+    journal.clear();
+    mid->SendMessage({"Damage", 3});
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(LifecycleTest, FrameTimeFollowsTimeScale) {
+    world.SetTimeScale(0.5);
+    Frames(60);
+    EXPECT_NEAR(world.Time(), 0.5, 1e-9);
+    EXPECT_NEAR(world.RealTime(), 1.0, 1e-9);
+    EXPECT_NEAR(world.DeltaTime(), DT * 0.5, 1e-12);
+    world.SetTimeScale(0.0);
+    Frames(10);
+    EXPECT_EQ(world.DeltaTime(), 0.0);
+    EXPECT_NEAR(world.Time(), 0.5, 1e-9);
+    EXPECT_EQ(world.FrameCount(), 70);
+    // Exactly N frames of dt, without drift, so that timers land where expected.
+    EXPECT_DOUBLE_EQ(world.RealTime(), 70.0 / 60.0);
+}
+
+}  // namespace
+}  // namespace enginetest
