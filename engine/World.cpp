@@ -321,6 +321,7 @@ void World::ReplaceScene(std::unique_ptr<Scene> scene) {
     for (SceneObject* root : doomed) Destroy(root);
     FlushDestroyed();
     activeScene_ = scene->Name();
+    log_.Info("Scene \"" + activeScene_ + "\" loaded");
     Commit(*scene);
 }
 
