@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian machine, builds, and runs every test: the suite, the format check, and
+# the suite again under AddressSanitizer + UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/install-deps.sh
+
+JOBS="$(nproc)"
+export CTEST_OUTPUT_ON_FAILURE=1
+
+step() { printf '\n== %s\n' "$*"; }
+
+step "format check"
+mapfile -t sources < <(git ls-files -co --exclude-standard -- '*.h' '*.cpp' | grep -v '^build')
+clang-format --dry-run -Werror "${sources[@]}"
+
+step "build (debug)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug
+cmake --build build -j "$JOBS"
+
+step "tests"
+ctest --test-dir build -j "$JOBS" --timeout 300
+
+step "build (AddressSanitizer + UndefinedBehaviorSanitizer)"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGUNSIM_SANITIZE=ON
+cmake --build build-asan -j "$JOBS"
+
+step "tests under AddressSanitizer + UndefinedBehaviorSanitizer"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  ctest --test-dir build-asan -j "$JOBS" --timeout 600
+
+if [ -x scripts/test-extra.sh ]; then
+  step "thread sanitizer, fuzzing and memcheck"
+  ./scripts/test-extra.sh
+fi
+
+step "all tests passed"
