@@ -81,7 +81,8 @@ int RunHeadless(const Options& options) {
     engine::World world(device, log, options.seed);
     world.SetDeterministicJoins(true);
     // Ads run on the unscaled clock so that they keep arriving while the game is paused.
-    world.AddFrameStartHook([&world] { adsdk::AdNetwork::Default()->DeliverDue(world.RealTime()); });
+    world.AddFrameStartHook(
+        [&world] { adsdk::AdNetwork::Default()->DeliverDue(world.RealTime()); });
     content::RegisterResources();
     content::RegisterScenes(world.Scenes());
 
@@ -94,10 +95,12 @@ int RunHeadless(const Options& options) {
         };
         host.closeAd = [] { adsdk::AdNetwork::Default()->CloseInterstitial(); };
         player = std::make_unique<ReplayPlayer>(std::move(*script), std::move(host));
-        world.SetInputFeeder([&world, &player](engine::Input& input) { player->FrameStart(world, input); });
+        world.SetInputFeeder(
+            [&world, &player](engine::Input& input) { player->FrameStart(world, input); });
     }
 
-    if (!world.LoadSceneNow(options.scene)) return Fail(2, "no scene named \"" + options.scene + "\"");
+    if (!world.LoadSceneNow(options.scene))
+        return Fail(2, "no scene named \"" + options.scene + "\"");
 
     std::optional<int64_t> limit;
     if (options.frames) limit = *options.frames;

@@ -63,14 +63,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         {"--seconds",
          [&](const std::string& v) -> std::string {
              double s = 0.0;
-             if (!ParseDouble(v, s) || s < 0.0) return "--seconds wants a number >= 0, not \"" + v + "\"";
+             if (!ParseDouble(v, s) || s < 0.0)
+                 return "--seconds wants a number >= 0, not \"" + v + "\"";
              o.seconds = s;
              return {};
          }},
         {"--frames",
          [&](const std::string& v) -> std::string {
              int64_t n = 0;
-             if (!ParseInteger(v, n) || n < 0) return "--frames wants a whole number >= 0, not \"" + v + "\"";
+             if (!ParseInteger(v, n) || n < 0)
+                 return "--frames wants a whole number >= 0, not \"" + v + "\"";
              o.frames = n;
              return {};
          }},
@@ -87,8 +89,16 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              o.height = h;
              return {};
          }},
-        {"--scene", [&](const std::string& v) { o.scene = v; return std::string(); }},
-        {"--log-out", [&](const std::string& v) { o.logOut = v; return std::string(); }},
+        {"--scene",
+         [&](const std::string& v) {
+             o.scene = v;
+             return std::string();
+         }},
+        {"--log-out",
+         [&](const std::string& v) {
+             o.logOut = v;
+             return std::string();
+         }},
         {"--log-level",
          [&](const std::string& v) -> std::string {
              if (v != "debug" && v != "info" && v != "error") {
@@ -97,9 +107,21 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              o.logLevel = v;
              return {};
          }},
-        {"--state-out", [&](const std::string& v) { o.stateOut = v; return std::string(); }},
-        {"--replay", [&](const std::string& v) { o.replay = v; return std::string(); }},
-        {"--capture-dir", [&](const std::string& v) { o.captureDir = v; return std::string(); }},
+        {"--state-out",
+         [&](const std::string& v) {
+             o.stateOut = v;
+             return std::string();
+         }},
+        {"--replay",
+         [&](const std::string& v) {
+             o.replay = v;
+             return std::string();
+         }},
+        {"--capture-dir",
+         [&](const std::string& v) {
+             o.captureDir = v;
+             return std::string();
+         }},
     };
     const std::map<std::string, std::function<void()>> flags = {
         {"--headless", [&] { o.mode = Mode::Headless; }},

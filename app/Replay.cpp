@@ -34,7 +34,8 @@ const std::map<std::string, CommandSpec>& Commands() {
         {"hold", {2, 2, {{1, {0.0, 1e9}}}, true, "hold CONTROL SECONDS"}},
         {"key", {1, 1, {}, true, "key NAME"}},
         {"tap", {2, 2, {{0, {0.0, 1.0}}, {1, {0.0, 1.0}}}, true, "tap X Y"}},
-        {"touch", {3, 3, {{0, {0.0, 1.0}}, {1, {0.0, 1.0}}, {2, {0.0, 1e9}}}, true, "touch X Y SECONDS"}},
+        {"touch",
+         {3, 3, {{0, {0.0, 1.0}}, {1, {0.0, 1.0}}, {2, {0.0, 1e9}}}, true, "touch X Y SECONDS"}},
         {"mouse", {2, 2, {{0, {0.0, 1.0}}, {1, {0.0, 1.0}}}, true, "mouse X Y"}},
         {"axis", {2, 2, {{1, {-1.0, 1.0}}}, true, "axis NAME VALUE"}},
         {"ad", {1, 1, {}, true, "ad close"}},
@@ -66,13 +67,15 @@ bool ParseReplay(const std::string& file, const std::string& text, ReplayScript&
         ReplayCommand command;
         command.line = number;
         if (!(words >> command.name)) continue;
-        for (std::string word; words >> word;) command.args.push_back(word);
+        for (std::string word; words >> word;)
+            command.args.push_back(word);
         auto spec = Commands().find(command.name);
         if (spec == Commands().end()) {
             error = where + "unknown command \"" + command.name + "\"";
             return false;
         }
-        if (command.args.size() < spec->second.minArgs || command.args.size() > spec->second.maxArgs) {
+        if (command.args.size() < spec->second.minArgs ||
+            command.args.size() > spec->second.maxArgs) {
             error = where + "expected \"" + spec->second.usage + "\"";
             return false;
         }
@@ -167,9 +170,10 @@ ReplayPlayer::Outcome ReplayPlayer::Run(const ReplayCommand& command, engine::Wo
         const double limit = command.args.size() > 1 ? command.numbers[1] : 60.0;
         if (host_.panelActive && host_.panelActive(command.args[0])) return Outcome::Continue;
         if (elapsed >= limit - EPSILON) {
-            Fail(command, 3, "until " + command.args[0] + ": the panel was not shown within " +
-                                 command.args[command.args.size() > 1 ? 1 : 0] +
-                                 (command.args.size() > 1 ? " seconds" : " (60 seconds)"));
+            Fail(command, 3,
+                 "until " + command.args[0] + ": the panel was not shown within " +
+                     command.args[command.args.size() > 1 ? 1 : 0] +
+                     (command.args.size() > 1 ? " seconds" : " (60 seconds)"));
             return Outcome::Pending;
         }
         return Outcome::Pending;
@@ -203,8 +207,8 @@ ReplayPlayer::Outcome ReplayPlayer::Run(const ReplayCommand& command, engine::Wo
         const double seconds = command.numbers[2];
         const double dt = world.UnscaledDeltaTime() > 0.0 ? world.UnscaledDeltaTime() : 1.0 / 60.0;
         const auto frames = static_cast<int64_t>(std::ceil(seconds / dt - EPSILON));
-        scheduled_.push_back(
-            {frame + std::max<int64_t>(1, frames), [finger](engine::Input& in) { in.EndTouch(finger); }});
+        scheduled_.push_back({frame + std::max<int64_t>(1, frames),
+                              [finger](engine::Input& in) { in.EndTouch(finger); }});
         return Outcome::NextFrame;
     }
     if (name == "mouse") {
@@ -229,8 +233,10 @@ ReplayPlayer::Outcome ReplayPlayer::Run(const ReplayCommand& command, engine::Wo
         if (name == "press") return Outcome::NextFrame;
         const double dt = world.UnscaledDeltaTime() > 0.0 ? world.UnscaledDeltaTime() : 1.0 / 60.0;
         const int64_t frames =
-            name == "click" ? 1
-                            : std::max<int64_t>(1, static_cast<int64_t>(std::ceil(command.numbers[1] / dt - EPSILON)));
+            name == "click"
+                ? 1
+                : std::max<int64_t>(
+                      1, static_cast<int64_t>(std::ceil(command.numbers[1] / dt - EPSILON)));
         scheduled_.push_back({frame + frames, [centre](engine::Input& in) {
                                   in.SetMousePosition(centre);
                                   in.SetMouseButton(0, false);

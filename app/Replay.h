@@ -50,8 +50,9 @@ struct ReplayHost {
 };
 
 class ReplayPlayer {
-public:
-    ReplayPlayer(ReplayScript script, ReplayHost host) : script_(std::move(script)), host_(std::move(host)) {}
+  public:
+    ReplayPlayer(ReplayScript script, ReplayHost host)
+        : script_(std::move(script)), host_(std::move(host)) {}
 
     /// The world's input feeder: runs due commands at the start of a frame.
     void FrameStart(engine::World& world, engine::Input& input);
@@ -61,7 +62,7 @@ public:
     int FailureCode() const { return failureCode_; }
     const std::string& Failure() const { return failure_; }
 
-private:
+  private:
     enum class Outcome { Pending, NextFrame, Continue };
     Outcome Run(const ReplayCommand& command, engine::World& world, engine::Input& input);
     void Fail(const ReplayCommand& command, int code, const std::string& what);

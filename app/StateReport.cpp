@@ -76,7 +76,8 @@ std::string StateJson(const engine::World& world, const platform::PlatformRecord
         json.Key("screenManagerScreen").Null();
     }
     json.Key("activePanels").BeginArray();
-    for (const std::string& panel : ActivePanels(world)) json.String(panel);
+    for (const std::string& panel : ActivePanels(world))
+        json.String(panel);
     json.EndArray();
     json.Key("gamePlayVisits").Int(game::GameStatus::GamePlayVisits);
     json.Key("vibration").Bool(game::GameStatus::Vibration);
@@ -84,7 +85,8 @@ std::string StateJson(const engine::World& world, const platform::PlatformRecord
     json.Key("platform").BeginObject();
     json.Key("vibrations").Int(record.vibrations);
     json.Key("openedUrls").BeginArray();
-    for (const std::string& url : record.openedUrls) json.String(url);
+    for (const std::string& url : record.openedUrls)
+        json.String(url);
     json.EndArray();
     json.Key("quit").Bool(record.quit);
     json.Key("fullScreen").Bool(record.fullScreen);

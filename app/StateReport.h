@@ -9,7 +9,7 @@
 namespace engine {
 class JsonWriter;
 class World;
-}
+}  // namespace engine
 namespace platform {
 struct PlatformRecord;
 }

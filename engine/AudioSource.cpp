@@ -49,7 +49,8 @@ void AudioSource::Update() {
     constexpr double SLACK = 1e-9;
     if (position_ < clip_->length - SLACK) return;
     if (loop_ && clip_->length > 0.0) {
-        while (position_ >= clip_->length - SLACK) position_ -= clip_->length;
+        while (position_ >= clip_->length - SLACK)
+            position_ -= clip_->length;
     } else {
         playing_ = false;
         position_ = 0.0;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class AudioSource : public ClonableComponent<AudioSource> {
-public:
+  public:
     AudioSource();
     AudioSource(const AudioSource& other);
 
@@ -33,7 +33,7 @@ public:
     void Update() override;
     void OnDisable() override;
 
-private:
+  private:
     const AudioClip* clip_ = nullptr;
     bool loop_ = false;
     float volume_ = 1.0f;

@@ -5,9 +5,13 @@
 
 namespace engine {
 
-World& Component::GetWorld() const { return *owner_->GetWorld(); }
+World& Component::GetWorld() const {
+    return *owner_->GetWorld();
+}
 
-Log& Component::GetLog() const { return GetWorld().GetLog(); }
+Log& Component::GetLog() const {
+    return GetWorld().GetLog();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -21,15 +25,21 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return GetWorld().StartRoutine(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { GetWorld().StopRoutine(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    GetWorld().StopRoutine(handle);
+}
 
-void Component::StopAllRoutines() { GetWorld().StopRoutinesOf(*this); }
+void Component::StopAllRoutines() {
+    GetWorld().StopRoutinesOf(*this);
+}
 
 void Component::Invoke(std::string_view operation, double seconds) {
     GetWorld().ScheduleCall(*this, std::string(operation), seconds);
 }
 
-void Component::CancelInvoke() { GetWorld().CancelCallsOf(*this); }
+void Component::CancelInvoke() {
+    GetWorld().CancelCallsOf(*this);
+}
 
 bool Component::CallOperation(std::string_view operation) {
     auto it = operations_.find(operation);

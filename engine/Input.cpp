@@ -6,7 +6,8 @@ namespace engine {
 
 void Input::BeginFrame() {
     keysDown_.clear();
-    for (int b = 0; b < 3; ++b) buttonsDown_[b] = buttonsUp_[b] = false;
+    for (int b = 0; b < 3; ++b)
+        buttonsDown_[b] = buttonsUp_[b] = false;
     std::erase_if(touches_, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
     });
@@ -26,8 +27,12 @@ void Input::ReleaseKey(std::string_view name) {
     if (it != keysHeld_.end()) keysHeld_.erase(it);
 }
 
-bool Input::GetKeyDown(std::string_view name) const { return keysDown_.contains(name); }
-bool Input::GetKey(std::string_view name) const { return keysHeld_.contains(name); }
+bool Input::GetKeyDown(std::string_view name) const {
+    return keysDown_.contains(name);
+}
+bool Input::GetKey(std::string_view name) const {
+    return keysHeld_.contains(name);
+}
 
 void Input::SetMouseButton(int button, bool down) {
     if (button < 0 || button > 2) return;

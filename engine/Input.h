@@ -22,7 +22,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     /// Clears what lasts one frame (keys down, button edges) and moves touches on a phase.
     void BeginFrame();
 
@@ -52,7 +52,7 @@ public:
     void SetAxis(std::string_view name, float value);
     float GetAxis(std::string_view name) const;
 
-private:
+  private:
     std::set<std::string, std::less<>> keysDown_;
     std::set<std::string, std::less<>> keysHeld_;
     glm::vec2 mousePosition_{0.0f};

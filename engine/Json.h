@@ -9,7 +9,7 @@
 namespace engine {
 
 class JsonWriter {
-public:
+  public:
     JsonWriter& BeginObject();
     JsonWriter& EndObject();
     JsonWriter& BeginArray();
@@ -25,7 +25,7 @@ public:
 
     static std::string Quote(std::string_view text);
 
-private:
+  private:
     void BeforeValue();
     std::string out_;
     std::vector<bool> first_;  // per open container: no element written yet

@@ -69,14 +69,16 @@ std::vector<LogLine> MemorySink::Lines() const {
 int MemorySink::Count(std::string_view text) const {
     std::lock_guard lock(mutex_);
     int n = 0;
-    for (const auto& line : lines_) n += line.text == text ? 1 : 0;
+    for (const auto& line : lines_)
+        n += line.text == text ? 1 : 0;
     return n;
 }
 
 int MemorySink::CountLevel(LogLevel level) const {
     std::lock_guard lock(mutex_);
     int n = 0;
-    for (const auto& line : lines_) n += line.level == level ? 1 : 0;
+    for (const auto& line : lines_)
+        n += line.level == level ? 1 : 0;
     return n;
 }
 
@@ -107,7 +109,8 @@ void Log::Write(LogLevel level, std::string text) {
     if (!Enabled(level)) return;
     std::lock_guard lock(mutex_);
     LogLine line{frameSource_ ? frameSource_() : 0, level, std::move(text)};
-    for (auto& sink : sinks_) sink->Write(line);
+    for (auto& sink : sinks_)
+        sink->Write(line);
 }
 
 }  // namespace engine

@@ -27,24 +27,24 @@ struct LogLine {
 
 /// Receives each line that passes the log's level filter.
 class LogSink {
-public:
+  public:
     virtual ~LogSink() = default;
     virtual void Write(const LogLine& line) = 0;
 };
 
 /// Writes "FRAME<TAB>LEVEL<TAB>TEXT" lines to a stream opened by the caller (stdout, stderr).
 class StreamSink : public LogSink {
-public:
+  public:
     explicit StreamSink(std::FILE* stream) : stream_(stream) {}
     void Write(const LogLine& line) override;
 
-private:
+  private:
     std::FILE* stream_;
 };
 
 /// Same line format, to a file it owns; Ok() is false when the file could not be opened.
 class FileSink : public LogSink {
-public:
+  public:
     explicit FileSink(const std::string& path);
     ~FileSink() override;
     FileSink(const FileSink&) = delete;
@@ -52,13 +52,13 @@ public:
     bool Ok() const { return file_ != nullptr; }
     void Write(const LogLine& line) override;
 
-private:
+  private:
     std::FILE* file_ = nullptr;
 };
 
 /// Keeps every line in memory; tests read it.
 class MemorySink : public LogSink {
-public:
+  public:
     void Write(const LogLine& line) override;
     std::vector<LogLine> Lines() const;
     /// Lines of exactly this text (any level).
@@ -69,7 +69,7 @@ public:
     bool Contains(std::string_view fragment) const;
     void Clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<LogLine> lines_;
 };
@@ -79,7 +79,7 @@ std::string FormatLogLine(const LogLine& line);
 
 /// The log. Thread-safe: the ad network and background scene builds may write from other threads.
 class Log {
-public:
+  public:
     void AddSink(std::shared_ptr<LogSink> sink);
     void SetMinLevel(LogLevel level) { minLevel_ = level; }
     LogLevel MinLevel() const { return minLevel_; }
@@ -92,7 +92,7 @@ public:
     void Error(std::string text) { Write(LogLevel::Error, std::move(text)); }
     bool Enabled(LogLevel level) const { return level >= minLevel_; }
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<std::shared_ptr<LogSink>> sinks_;
     std::function<int64_t()> frameSource_;

@@ -18,7 +18,7 @@ enum class PlatformKind { Android, IPhone, Desktop };
 const char* PlatformKindName(PlatformKind kind);
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     virtual PlatformKind Kind() const = 0;

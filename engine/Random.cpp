@@ -9,12 +9,15 @@ uint64_t SplitMix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
 }
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
     uint64_t x = seed;
-    for (auto& word : s_) word = SplitMix(x);
+    for (auto& word : s_)
+        word = SplitMix(x);
 }
 
 uint64_t Random::NextU64() {
@@ -34,7 +37,9 @@ double Random::Next01Inclusive() {
     return static_cast<double>(NextU64() >> 11) / 9007199254740991.0;
 }
 
-double Random::Next01() { return static_cast<double>(NextU64() >> 11) / 9007199254740992.0; }
+double Random::Next01() {
+    return static_cast<double>(NextU64() >> 11) / 9007199254740992.0;
+}
 
 float Random::Range(float min, float max) {
     const double t = Next01Inclusive();

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { Seed(seed); }
     void Seed(uint64_t seed);
     /// 64 random bits (xoshiro256**).
@@ -22,7 +22,7 @@ public:
     /// Uniform integer in [min, maxExclusive); min when the range is empty.
     int RangeInt(int min, int maxExclusive);
 
-private:
+  private:
     uint64_t s_[4] = {};
 };
 

@@ -9,13 +9,12 @@ namespace engine {
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     explicit Ref(const std::shared_ptr<T>& target) : target_(target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : target_(other.Weak()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : target_(other.Weak()) {}
 
     /// The target, or null once it is gone. Valid until the end of the current frame step.
     T* Get() const { return target_.lock().get(); }
@@ -27,7 +26,7 @@ public:
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
 
-private:
+  private:
     std::weak_ptr<T> target_;
 };
 

@@ -35,7 +35,7 @@ struct AudioClip {
 
 /// The process-wide resource registry.
 class Resources {
-public:
+  public:
     static Resources& Get();
 
     void RegisterSprite(std::string path, Sprite sprite);
@@ -47,7 +47,7 @@ public:
     const AudioClip* LoadClip(std::string_view path) const;
     std::shared_ptr<const MeshData> LoadMesh(std::string_view path) const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites_;
     std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips_;

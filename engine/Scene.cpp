@@ -46,7 +46,8 @@ SceneBuilder SceneRegistry::Find(std::string_view name) const {
 std::vector<std::string> SceneRegistry::Names() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> names;
-    for (const auto& [name, builder] : builders_) names.push_back(name);
+    for (const auto& [name, builder] : builders_)
+        names.push_back(name);
     return names;
 }
 

@@ -20,7 +20,7 @@ class Component;
 class SceneObject;
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name) : name_(std::move(name)) {}
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -34,7 +34,7 @@ public:
     size_t ObjectCount() const { return objects_.size(); }
     const std::vector<SceneObject*>& Roots() const { return roots_; }
 
-private:
+  private:
     friend class World;
     friend class SceneObject;
     void NoteComponent(Component& component) { components_.push_back(&component); }
@@ -49,14 +49,14 @@ using SceneBuilder = std::function<void(Scene&)>;
 
 /// Scene builders by name. Content registers them at start; lookups are locked for background use.
 class SceneRegistry {
-public:
+  public:
     void Register(std::string name, SceneBuilder builder);
     bool Has(std::string_view name) const;
     /// A copy of the builder, or an empty function.
     SceneBuilder Find(std::string_view name) const;
     std::vector<std::string> Names() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::map<std::string, SceneBuilder, std::less<>> builders_;
 };
@@ -64,7 +64,7 @@ private:
 /// A scene being loaded in the background. The scene is built off the main thread; it takes over
 /// at the start of a frame once it is ready and activation is allowed.
 class SceneLoadOperation : public AsyncOperation {
-public:
+  public:
     explicit SceneLoadOperation(std::string sceneName) : sceneName_(std::move(sceneName)) {}
     const std::string& SceneName() const { return sceneName_; }
 
@@ -76,7 +76,7 @@ public:
     /// 0 while building, 0.9 when built and held, 1 once done.
     float Progress() const override { return progress_; }
 
-private:
+  private:
     friend class World;
     std::string sceneName_;
     bool allowActivation_ = true;
@@ -89,13 +89,13 @@ private:
 
 /// An object tree kept out of any world and cloned into it (World::Instantiate).
 class TemplateObject {
-public:
+  public:
     explicit TemplateObject(std::string name);
     /// The template's root; build the tree under it with Scene-style Create through Store().
     SceneObject* Root() const { return root_; }
     Scene& Store() { return *store_; }
 
-private:
+  private:
     std::shared_ptr<Scene> store_;
     SceneObject* root_ = nullptr;
 };

@@ -47,7 +47,8 @@ void SceneObject::CollectActiveChanges(bool parentActive, std::vector<SceneObjec
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     changed.push_back(this);
-    for (SceneObject* child : children_) child->CollectActiveChanges(now, changed);
+    for (SceneObject* child : children_)
+        child->CollectActiveChanges(now, changed);
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
@@ -102,7 +103,8 @@ int SceneObject::SiblingIndex() const {
 
 bool SceneObject::SurvivesSceneLoads() const {
     const SceneObject* root = this;
-    while (root->parent_ != nullptr) root = root->parent_;
+    while (root->parent_ != nullptr)
+        root = root->parent_;
     return root->survivesLoads_;
 }
 
@@ -126,7 +128,8 @@ void SceneObject::SendMessage(const Message& message) {
 }
 
 void SceneObject::SendMessageUpwards(const Message& message) {
-    for (SceneObject* o = this; o != nullptr; o = o->parent_) o->SendMessage(message);
+    for (SceneObject* o = this; o != nullptr; o = o->parent_)
+        o->SendMessage(message);
 }
 
 }  // namespace engine

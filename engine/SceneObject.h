@@ -25,7 +25,7 @@ struct Message {
 };
 
 class SceneObject : public std::enable_shared_from_this<SceneObject> {
-public:
+  public:
     explicit SceneObject(std::string name);
     ~SceneObject();
     SceneObject(const SceneObject&) = delete;
@@ -101,7 +101,7 @@ public:
 
     Ref<SceneObject> GetRef() { return Ref<SceneObject>(shared_from_this()); }
 
-private:
+  private:
     friend class World;
     friend class Scene;
     void Attach(std::shared_ptr<Component> component);

@@ -235,7 +235,9 @@ bool SettingsStore::Save() {
     return true;
 }
 
-bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool SettingsStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 int SettingsStore::GetInt(std::string_view key, int fallback) const {
     auto it = values_.find(key);
@@ -258,7 +260,9 @@ std::string SettingsStore::GetString(std::string_view key, std::string fallback)
     return fallback;
 }
 
-void SettingsStore::SetInt(std::string_view key, int value) { values_[std::string(key)] = value; }
+void SettingsStore::SetInt(std::string_view key, int value) {
+    values_[std::string(key)] = value;
+}
 void SettingsStore::SetFloat(std::string_view key, float value) {
     values_[std::string(key)] = value;
 }

@@ -14,7 +14,7 @@ namespace engine {
 class Log;
 
 class SettingsStore {
-public:
+  public:
     using Value = std::variant<int, float, std::string>;
 
     /// An in-memory store that never touches a file.
@@ -47,7 +47,7 @@ public:
     static bool Parse(std::string_view text, std::map<std::string, Value, std::less<>>& values,
                       std::string& error);
 
-private:
+  private:
     std::string path_;
     Log* log_ = nullptr;
     std::map<std::string, Value, std::less<>> values_;

@@ -9,7 +9,7 @@ class SceneObject;
 class World;
 
 class Subsystem {
-public:
+  public:
     virtual ~Subsystem() = default;
     /// After input has been read and SDK notifications delivered, before physics.
     virtual void FrameStart(World& world) { (void)world; }

@@ -54,12 +54,19 @@ void Transform::SetRotation(glm::quat worldRotation) {
         localRotation_ = glm::normalize(worldRotation);
         return;
     }
-    localRotation_ = glm::normalize(glm::inverse(parent->GetTransform().Rotation()) * worldRotation);
+    localRotation_ =
+        glm::normalize(glm::inverse(parent->GetTransform().Rotation()) * worldRotation);
 }
 
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0.0f, 0.0f, 1.0f); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0.0f, 1.0f, 0.0f); }
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1.0f, 0.0f, 0.0f); }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0.0f, 1.0f, 0.0f);
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1.0f, 0.0f, 0.0f);
+}
 
 void Transform::Rotate(glm::vec3 axis, float degrees, Space space) {
     const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));

@@ -13,7 +13,7 @@ class SceneObject;
 enum class Space { Self, World };
 
 class Transform {
-public:
+  public:
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
 
     glm::vec3 LocalPosition() const { return localPosition_; }
@@ -46,7 +46,7 @@ public:
     /// Copies the values of another transform (used when cloning objects).
     void CopyFrom(const Transform& other);
 
-private:
+  private:
     SceneObject* owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

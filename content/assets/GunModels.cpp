@@ -70,7 +70,7 @@ glm::mat4 Between(glm::vec3 from, glm::vec3 to) {
 
 /// Geometry of one part, written in model space.
 class Shape {
-public:
+  public:
     Shape& Add(const MeshData& piece, const glm::mat4& at) {
         engine::AppendTransformed(mesh, piece, at);
         return *this;
@@ -79,8 +79,8 @@ public:
                float yaw = 0.0f, float roll = 0.0f) {
         return Add(engine::MakeBox(size, color), Place(center, pitch, yaw, roll));
     }
-    Shape& Rod(glm::vec3 center, float radius, float length, glm::vec4 color,
-               Axis axis = Axis::Z, int sides = ROUND) {
+    Shape& Rod(glm::vec3 center, float radius, float length, glm::vec4 color, Axis axis = Axis::Z,
+               int sides = ROUND) {
         return Add(engine::MakeCylinder(radius, length, sides, color), Along(center, axis));
     }
     Shape& Taper(glm::vec3 center, float radiusBack, float radiusFront, float length,
@@ -93,8 +93,7 @@ public:
         return Add(engine::MakeTube(outer, inner, length, sides, color), Along(center, Axis::Z));
     }
     /// Cone pointing forwards (+Z).
-    Shape& Cone(glm::vec3 center, float radius, float length, glm::vec4 color,
-                int sides = ROUND) {
+    Shape& Cone(glm::vec3 center, float radius, float length, glm::vec4 color, int sides = ROUND) {
         return Add(engine::MakeCone(radius, length, sides, color), Along(center, Axis::Z));
     }
     Shape& Capsule(glm::vec3 center, float radius, float length, glm::vec4 color) {
@@ -153,8 +152,8 @@ public:
               color, Axis::Z, FINE);
         Rod(center + glm::vec3{0, 0, half + bell + 0.001f}, bellRadius * 0.85f, 0.002f, LENS,
             Axis::Z, FINE);
-        Rod(center - glm::vec3{0, 0, half + eye + 0.001f}, tubeRadius * 1.1f, 0.002f, LENS,
-            Axis::Z, FINE);
+        Rod(center - glm::vec3{0, 0, half + eye + 0.001f}, tubeRadius * 1.1f, 0.002f, LENS, Axis::Z,
+            FINE);
         Rod(center + glm::vec3{0, tubeRadius + 0.008f, 0}, tubeRadius * 0.6f, 0.018f, color,
             Axis::Y);
         Rod(center + glm::vec3{tubeRadius + 0.008f, 0, 0}, tubeRadius * 0.6f, 0.018f, color,
@@ -213,7 +212,8 @@ GunModel Finish(Draft draft) {
     for (PartDraft& part : draft.parts) {
         GunPart out{part.name, std::move(part.shape.mesh), part.pivot - center};
         out.mesh.name = draft.name + " " + part.name;
-        for (engine::Vertex& v : out.mesh.vertices) v.position -= part.pivot;
+        for (engine::Vertex& v : out.mesh.vertices)
+            v.position -= part.pivot;
         model.parts.push_back(std::move(out));
     }
     model.muzzle = draft.muzzle - center;
@@ -478,8 +478,7 @@ GunModel Magnum500() {
         gun.Part("Cartridge" + std::to_string(chamber), seat)
             .Rod(seat + glm::vec3{0, 0, 0.026f}, 0.0066f, 0.054f, BRASS, Axis::Z, 10)
             .Rod(seat + glm::vec3{0, 0, -0.0025f}, 0.0078f, 0.003f, BRASS, Axis::Z, 10)
-            .Taper(seat + glm::vec3{0, 0, 0.0595f}, 0.0062f, 0.0035f, 0.013f, COPPER, Axis::Z,
-                   10);
+            .Taper(seat + glm::vec3{0, 0, 0.0595f}, 0.0062f, 0.0035f, 0.013f, COPPER, Axis::Z, 10);
     }
     gun.muzzle = {0, 0.026f, 0.266f};
     gun.shellEject = {-0.035f, AXIS_Y, 0.0f};
@@ -594,17 +593,13 @@ GunModel M64c() {
     body.Rod({0, 0.005f, 0.475f}, 0.011f, 0.05f, BLUED_STEEL);
     body.Box({0, 0.035f, 0.31f}, {0.014f, 0.06f, 0.016f}, BLUED_STEEL, 10.0f);
     body.Rod({0, 0.0f, -0.24f}, 0.015f, 0.22f, BLUED_STEEL);
-    body.Profile({{-0.30f, 0.03f},
-                  {-0.38f, 0.03f},
-                  {-0.38f, -0.09f},
-                  {-0.35f, -0.09f},
-                  {-0.28f, -0.025f}},
-                 0.04f, BLACK_POLYMER);
+    body.Profile(
+        {{-0.30f, 0.03f}, {-0.38f, 0.03f}, {-0.38f, -0.09f}, {-0.35f, -0.09f}, {-0.28f, -0.025f}},
+        0.04f, BLACK_POLYMER);
     body.Box({0, -0.09f, -0.075f}, {0.03f, 0.09f, 0.036f}, BLACK_POLYMER, 20.0f);
     body.TriggerGuard(-0.05f, -0.04f, 0.05f, BLUED_STEEL);
     gun.Part("Magazine", {0, -0.05f, 0.02f})
-        .CurvedMagazine({0, -0.05f, 0.02f}, 3, 0.045f, {0.024f, 0.06f}, -3.0f, -6.0f,
-                        BLUED_STEEL);
+        .CurvedMagazine({0, -0.05f, 0.02f}, 3, 0.045f, {0.024f, 0.06f}, -3.0f, -6.0f, BLUED_STEEL);
     gun.Part("Bolt", {0, 0.02f, -0.13f})
         .Box({0, 0.02f, -0.135f}, {0.03f, 0.008f, 0.012f}, BLUED_STEEL);
     gun.muzzle = {0, 0.005f, 0.5f};
@@ -655,10 +650,10 @@ GunModel Crossbow() {
              Axis::Z, 8)
         .Cone({0, STICK_Y, STICK_BACK + STICK_LENGTH + 0.015f}, 0.007f, 0.03f, BLUED_STEEL)
         .Box({0, STICK_Y + 0.008f, STICK_BACK + 0.03f}, {0.001f, 0.012f, 0.04f}, FLETCH)
-        .Box({0.007f, STICK_Y - 0.004f, STICK_BACK + 0.03f}, {0.001f, 0.012f, 0.04f}, FLETCH, 0,
-             0, 120.0f)
-        .Box({-0.007f, STICK_Y - 0.004f, STICK_BACK + 0.03f}, {0.001f, 0.012f, 0.04f}, FLETCH, 0,
-             0, -120.0f);
+        .Box({0.007f, STICK_Y - 0.004f, STICK_BACK + 0.03f}, {0.001f, 0.012f, 0.04f}, FLETCH, 0, 0,
+             120.0f)
+        .Box({-0.007f, STICK_Y - 0.004f, STICK_BACK + 0.03f}, {0.001f, 0.012f, 0.04f}, FLETCH, 0, 0,
+             -120.0f);
     gun.muzzle = {0, STICK_Y, STICK_BACK + STICK_LENGTH + 0.03f};
     gun.shellEject = {0, RAIL_Y, 0.1f};
     gun.ejectForward = {0.0f, 1.0f, 0.0f};
@@ -712,12 +707,9 @@ GunModel Mg42() {
     body.Pipe({0, 0.01f, 0.685f}, 0.012f, 0.005f, 0.03f, BLUED_STEEL, ROUND);
     body.Box({0, 0.05f, 0.6f}, {0.006f, 0.03f, 0.01f}, BLUED_STEEL);
     body.Box({0, 0.06f, 0.06f}, {0.02f, 0.02f, 0.02f}, BLUED_STEEL);
-    body.Profile({{-0.2f, 0.03f},
-                  {-0.56f, -0.005f},
-                  {-0.565f, -0.115f},
-                  {-0.53f, -0.12f},
-                  {-0.2f, -0.035f}},
-                 0.045f, DARK_WOOD);
+    body.Profile(
+        {{-0.2f, 0.03f}, {-0.56f, -0.005f}, {-0.565f, -0.115f}, {-0.53f, -0.12f}, {-0.2f, -0.035f}},
+        0.045f, DARK_WOOD);
     body.Box({0, -0.085f, -0.13f}, {0.03f, 0.1f, 0.04f}, DARK_WOOD, 18.0f);
     body.TriggerGuard(-0.035f, -0.08f, 0.06f, BLUED_STEEL);
     for (const float side : {-1.0f, 1.0f}) {
@@ -762,8 +754,7 @@ GunModel SubMachineGun() {
     }
     body.Box({0, -0.02f, -0.235f}, {0.042f, 0.1f, 0.014f}, BLACK_POLYMER);
     gun.Part("Magazine", {0, -0.04f, 0.07f})
-        .CurvedMagazine({0, -0.04f, 0.07f}, 4, 0.04f, {0.022f, 0.03f}, -6.0f, -7.0f,
-                        BLUED_STEEL);
+        .CurvedMagazine({0, -0.04f, 0.07f}, 4, 0.04f, {0.022f, 0.03f}, -6.0f, -7.0f, BLUED_STEEL);
     gun.Part("Bolt", {0.012f, 0.022f, 0.24f})
         .Rod({0.022f, 0.022f, 0.24f}, 0.004f, 0.03f, BLUED_STEEL, Axis::X, 8)
         .Box({0.022f, 0.022f, 0.24f}, {0.01f, 0.012f, 0.01f}, BLACK_POLYMER);
@@ -829,9 +820,10 @@ const GunPart* GunModel::FindPart(std::string_view partName) const {
 GunModel BuildGunModel(int index) {
     using Builder = GunModel (*)();
     static constexpr Builder BUILDERS[GUN_COUNT] = {
-        SawedOffM79, SrsA1,  SuppressedAk47, Kg99Suppressed, JackHammer,     Mossberg500Cruiser,
-        CobrayStriker, Magnum500, WalterP22, Pdr,     GatlinMinigun, M64c,
-        Crossbow,    DesertEagle9mm, Mg42, SubMachineGun, WindRunnerM96,
+        SawedOffM79,        SrsA1,         SuppressedAk47, Kg99Suppressed, JackHammer,
+        Mossberg500Cruiser, CobrayStriker, Magnum500,      WalterP22,      Pdr,
+        GatlinMinigun,      M64c,          Crossbow,       DesertEagle9mm, Mg42,
+        SubMachineGun,      WindRunnerM96,
     };
     if (index < 0 || index >= GUN_COUNT) return {};
     return BUILDERS[index]();
@@ -840,7 +832,8 @@ GunModel BuildGunModel(int index) {
 const std::vector<GunModel>& AllGunModels() {
     static const std::vector<GunModel> MODELS = [] {
         std::vector<GunModel> models;
-        for (int index = 0; index < GUN_COUNT; ++index) models.push_back(BuildGunModel(index));
+        for (int index = 0; index < GUN_COUNT; ++index)
+            models.push_back(BuildGunModel(index));
         return models;
     }();
     return MODELS;

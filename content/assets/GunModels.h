@@ -30,11 +30,11 @@ struct GunPart {
 struct GunModel {
     std::string name;
     std::vector<GunPart> parts;
-    glm::vec3 muzzle{0.0f};                 ///< where shots and flashes start
-    glm::vec3 muzzleForward{0, 0, 1};       ///< unit direction of fire
-    glm::vec3 shellEject{0.0f};             ///< where spent casings appear
-    glm::vec3 ejectForward{-1, 0, 0};       ///< unit direction casings are pushed
-    float length = 0.0f;                    ///< extent along Z
+    glm::vec3 muzzle{0.0f};            ///< where shots and flashes start
+    glm::vec3 muzzleForward{0, 0, 1};  ///< unit direction of fire
+    glm::vec3 shellEject{0.0f};        ///< where spent casings appear
+    glm::vec3 ejectForward{-1, 0, 0};  ///< unit direction casings are pushed
+    float length = 0.0f;               ///< extent along Z
 
     /// The part of that name, or nullptr.
     const GunPart* FindPart(std::string_view partName) const;

@@ -10,7 +10,9 @@ namespace {
 constexpr float PI = 3.14159265358979323846f;
 constexpr float TWO_PI = 2.0f * PI;
 
-uint32_t Segments(int count) { return static_cast<uint32_t>(std::max(count, 3)); }
+uint32_t Segments(int count) {
+    return static_cast<uint32_t>(std::max(count, 3));
+}
 
 uint32_t AddVertex(MeshData& mesh, glm::vec3 position, glm::vec3 normal, glm::vec4 color) {
     mesh.vertices.push_back({position, glm::normalize(normal), color});
@@ -52,8 +54,8 @@ void AddLathe(MeshData& mesh, const std::vector<Ring>& rings, uint32_t sides, gl
         }
         for (uint32_t i = 0; i < sides; ++i) {
             const glm::vec2 dir = Around(i, sides);
-            AddVertex(mesh, {dir * ring.radius, ring.z},
-                      {dir * ring.normal.x, ring.normal.y}, color);
+            AddVertex(mesh, {dir * ring.radius, ring.z}, {dir * ring.normal.x, ring.normal.y},
+                      color);
         }
     }
     auto at = [&](std::size_t ring, uint32_t i) {
@@ -95,7 +97,9 @@ void AddDisc(MeshData& mesh, float radius, float z, bool facingFront, uint32_t s
     }
 }
 
-float Cross(glm::vec2 a, glm::vec2 b) { return a.x * b.y - a.y * b.x; }
+float Cross(glm::vec2 a, glm::vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
 
 bool InsideTriangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
     return Cross(b - a, p - a) >= 0.0f && Cross(c - b, p - b) >= 0.0f &&
@@ -105,7 +109,8 @@ bool InsideTriangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
 /// Ear clipping of a counter-clockwise simple polygon; returns index triples into outline.
 std::vector<uint32_t> Triangulate(const std::vector<glm::vec2>& outline) {
     std::vector<uint32_t> remaining(outline.size());
-    for (uint32_t i = 0; i < remaining.size(); ++i) remaining[i] = i;
+    for (uint32_t i = 0; i < remaining.size(); ++i)
+        remaining[i] = i;
     std::vector<uint32_t> triangles;
     while (remaining.size() >= 3) {
         const std::size_t n = remaining.size();
@@ -153,9 +158,9 @@ MeshData MakeBox(glm::vec3 size, glm::vec4 color) {
         glm::vec3 normal, u, v;
     };
     static constexpr Face FACES[] = {
-        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
-        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
-        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+        {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {0, 1, 0}, {1, 0, 0}},
     };
     static constexpr float CORNERS[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     const glm::vec3 half = size * 0.5f;
@@ -171,8 +176,8 @@ MeshData MakeBox(glm::vec3 size, glm::vec4 color) {
     return mesh;
 }
 
-MeshData MakeFrustum(float radiusBack, float radiusFront, float length, int sides,
-                     glm::vec4 color, bool caps) {
+MeshData MakeFrustum(float radiusBack, float radiusFront, float length, int sides, glm::vec4 color,
+                     bool caps) {
     const uint32_t n = Segments(sides);
     const float half = length * 0.5f;
     MeshData mesh{"Frustum", {}, {}};
@@ -215,8 +220,7 @@ MeshData MakeCone(float radius, float length, int sides, glm::vec4 color, bool c
     return mesh;
 }
 
-MeshData MakeTube(float outerRadius, float innerRadius, float length, int sides,
-                  glm::vec4 color) {
+MeshData MakeTube(float outerRadius, float innerRadius, float length, int sides, glm::vec4 color) {
     const uint32_t n = Segments(sides);
     const float half = length * 0.5f;
     MeshData mesh{"Tube", {}, {}};
@@ -242,9 +246,11 @@ MeshData MakeTube(float outerRadius, float innerRadius, float length, int sides,
         const float z = front ? half : -half;
         const glm::vec3 normal{0.0f, 0.0f, front ? 1.0f : -1.0f};
         const uint32_t outer = static_cast<uint32_t>(mesh.vertices.size());
-        for (uint32_t i = 0; i < n; ++i) AddVertex(mesh, {Around(i, n) * outerRadius, z}, normal, color);
+        for (uint32_t i = 0; i < n; ++i)
+            AddVertex(mesh, {Around(i, n) * outerRadius, z}, normal, color);
         const uint32_t inner = static_cast<uint32_t>(mesh.vertices.size());
-        for (uint32_t i = 0; i < n; ++i) AddVertex(mesh, {Around(i, n) * innerRadius, z}, normal, color);
+        for (uint32_t i = 0; i < n; ++i)
+            AddVertex(mesh, {Around(i, n) * innerRadius, z}, normal, color);
         for (uint32_t i = 0; i < n; ++i) {
             const uint32_t j = (i + 1) % n;
             if (front) {

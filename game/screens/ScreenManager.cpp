@@ -18,7 +18,8 @@ bool ScreenManager::HideAllChildren(std::string_view parentName) {
     engine::SceneObject* parent = FindParent(parentName);
     if (parent == nullptr) return false;
     const auto children = parent->Children();
-    for (engine::SceneObject* child : children) child->SetActive(false);
+    for (engine::SceneObject* child : children)
+        child->SetActive(false);
     return true;
 }
 

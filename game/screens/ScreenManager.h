@@ -11,7 +11,7 @@
 namespace game {
 
 class ScreenManager : public engine::Component {
-public:
+  public:
     bool isSplash = true;
     std::string canvas;
     std::string splash;
@@ -36,10 +36,10 @@ public:
     void OnCreate() override;
     void Start() override;
 
-protected:
+  protected:
     void DeclareOperations() override;
 
-private:
+  private:
     static bool HideAllChildren(std::string_view parentName);
     void LifeTime();
 

@@ -6,7 +6,7 @@ namespace game {
 
 /// The interface sounds: scene objects of these names carrying an audio source.
 class AudioList {
-public:
+  public:
     static constexpr const char* BUTTON_CLICK = "Audio1";
     static constexpr const char* DROP_SOUND = "Audio2";
     static constexpr const char* CURRENCY = "Audio7";

@@ -7,7 +7,9 @@
 namespace game {
 
 namespace {
-engine::World& W() { return engine::World::Current(); }
+engine::World& W() {
+    return engine::World::Current();
+}
 
 engine::SceneObject* FindParent(std::string_view name) {
     engine::SceneObject* parent = W().Find(name);
@@ -27,8 +29,12 @@ std::string Join(const std::string& a, std::string_view b) {
 }
 }  // namespace
 
-void GameStatus::Pause() { W().SetTimeScale(0.0); }
-void GameStatus::Resume() { W().SetTimeScale(1.0); }
+void GameStatus::Pause() {
+    W().SetTimeScale(0.0);
+}
+void GameStatus::Resume() {
+    W().SetTimeScale(1.0);
+}
 
 void GameStatus::Menu() {
     Started = false;
@@ -51,10 +57,13 @@ void GameStatus::ShowResult() {
 }
 
 void GameStatus::UpdateVolume(float volume) {
-    for (auto* source : W().FindObjectsOfType<engine::AudioSource>()) source->SetVolume(volume);
+    for (auto* source : W().FindObjectsOfType<engine::AudioSource>())
+        source->SetVolume(volume);
 }
 
-void GameStatus::UpdateSensitivity(float sensitivity) { (void)sensitivity; }
+void GameStatus::UpdateSensitivity(float sensitivity) {
+    (void)sensitivity;
+}
 
 std::string GameStatus::GetSavePath(std::string_view filename) {
     engine::Platform& platform = W().GetPlatform();
@@ -100,14 +109,17 @@ std::vector<engine::SceneObject*> GameStatus::GetChildren(std::string_view paren
     return p->Children();
 }
 
-bool GameStatus::HideAllCanvasPanels() { return HideAllCanvasPanels("Canvas"); }
+bool GameStatus::HideAllCanvasPanels() {
+    return HideAllCanvasPanels("Canvas");
+}
 
 bool GameStatus::HideAllCanvasPanels(std::string_view canvasName) {
     engine::SceneObject* canvas = FindParent(canvasName);
     if (canvas == nullptr) return false;
     // Copy: deactivation hooks may not reorder children, but stay safe if they do.
     const auto panels = canvas->Children();
-    for (engine::SceneObject* panel : panels) panel->SetActive(false);
+    for (engine::SceneObject* panel : panels)
+        panel->SetActive(false);
     return true;
 }
 

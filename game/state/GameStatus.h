@@ -14,7 +14,7 @@
 namespace game {
 
 class GameStatus {
-public:
+  public:
     static inline int GamePlayVisits = 0;
     static inline bool Vibration = true;
     static inline bool ShellNoise = true;

@@ -19,7 +19,7 @@ constexpr double PI = 3.14159265358979323846;
 const glm::vec4 GREY{0.5f, 0.5f, 0.5f, 1.0f};
 
 // An L-shaped outline: concave, so the ear clipper has to skip the reflex corner.
-const std::vector<glm::vec2> L_SHAPE{{0.0f, 0.0f}, {0.3f, 0.0f}, {0.3f, 0.1f},
+const std::vector<glm::vec2> L_SHAPE{{0.0f, 0.0f}, {0.3f, 0.0f},  {0.3f, 0.1f},
                                      {0.1f, 0.1f}, {0.1f, 0.25f}, {0.0f, 0.25f}};
 
 struct ClosedShape {
@@ -46,40 +46,72 @@ TEST_P(ClosedShapeTest, IsValidWatertightOutwardAndTheRightSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Builders, ClosedShapeTest,
-    ::testing::Values(
-        ClosedShape{"Box", [] { return engine::MakeBox({0.2f, 0.1f, 0.4f}, GREY); }, 0.008,
-                    {0.2f, 0.1f, 0.4f}, 1e-5},
-        ClosedShape{"Cylinder",
-                    [] { return engine::MakeCylinder(0.1f, 0.5f, 32, GREY); },
-                    PI * 0.01 * 0.5, {0.2f, 0.2f, 0.5f}, 0.01},
-        ClosedShape{"TriangularPrism",
-                    [] { return engine::MakeCylinder(0.1f, 0.5f, 1, GREY); },
-                    0.75 * std::sqrt(3.0) * 0.01 * 0.5, {0.15f, 0.1732f, 0.5f}, 1e-4},
-        ClosedShape{"Frustum",
-                    [] { return engine::MakeFrustum(0.1f, 0.05f, 0.3f, 48, GREY); },
-                    PI * 0.3 / 3.0 * (0.01 + 0.005 + 0.0025), {0.2f, 0.2f, 0.3f}, 0.01},
-        ClosedShape{"Cone", [] { return engine::MakeCone(0.1f, 0.3f, 48, GREY); },
-                    PI * 0.01 * 0.3 / 3.0, {0.2f, 0.2f, 0.3f}, 0.01},
-        ClosedShape{"Tube", [] { return engine::MakeTube(0.1f, 0.08f, 0.2f, 48, GREY); },
-                    PI * (0.01 - 0.0064) * 0.2, {0.2f, 0.2f, 0.2f}, 0.01},
-        ClosedShape{"Sphere", [] { return engine::MakeSphere(0.1f, 32, 16, GREY); },
-                    4.0 / 3.0 * PI * 0.001, {0.2f, 0.2f, 0.2f}, 0.03},
-        ClosedShape{"Capsule", [] { return engine::MakeCapsule(0.05f, 0.3f, 32, 8, GREY); },
-                    PI * 0.0025 * 0.2 + 4.0 / 3.0 * PI * 0.000125, {0.1f, 0.1f, 0.3f}, 0.03},
-        ClosedShape{"CapsuleAllEnds",
-                    [] { return engine::MakeCapsule(0.05f, 0.05f, 32, 8, GREY); },
-                    4.0 / 3.0 * PI * 0.000125, {0.1f, 0.1f, 0.1f}, 0.03},
-        ClosedShape{"Torus", [] { return engine::MakeTorus(0.1f, 0.02f, 48, 16, GREY); },
-                    2.0 * PI * PI * 0.1 * 0.0004, {0.24f, 0.24f, 0.04f}, 0.03},
-        ClosedShape{"ConcaveExtrusion",
-                    [] { return engine::MakeExtrusion(L_SHAPE, 0.05f, GREY); },
-                    (0.03 + 0.015) * 0.05, {0.3f, 0.25f, 0.05f}, 1e-4},
-        ClosedShape{"ClockwiseExtrusion",
-                    [] {
-                        const std::vector<glm::vec2> reversed(L_SHAPE.rbegin(), L_SHAPE.rend());
-                        return engine::MakeExtrusion(reversed, 0.05f, GREY);
-                    },
-                    (0.03 + 0.015) * 0.05, {0.3f, 0.25f, 0.05f}, 1e-4}),
+    ::testing::Values(ClosedShape{"Box",
+                                  [] {
+                                      return engine::MakeBox({0.2f, 0.1f, 0.4f}, GREY);
+                                  },
+                                  0.008,
+                                  {0.2f, 0.1f, 0.4f},
+                                  1e-5},
+                      ClosedShape{"Cylinder",
+                                  [] { return engine::MakeCylinder(0.1f, 0.5f, 32, GREY); },
+                                  PI * 0.01 * 0.5,
+                                  {0.2f, 0.2f, 0.5f},
+                                  0.01},
+                      ClosedShape{"TriangularPrism",
+                                  [] { return engine::MakeCylinder(0.1f, 0.5f, 1, GREY); },
+                                  0.75 * std::sqrt(3.0) * 0.01 * 0.5,
+                                  {0.15f, 0.1732f, 0.5f},
+                                  1e-4},
+                      ClosedShape{"Frustum",
+                                  [] { return engine::MakeFrustum(0.1f, 0.05f, 0.3f, 48, GREY); },
+                                  PI * 0.3 / 3.0 * (0.01 + 0.005 + 0.0025),
+                                  {0.2f, 0.2f, 0.3f},
+                                  0.01},
+                      ClosedShape{"Cone",
+                                  [] { return engine::MakeCone(0.1f, 0.3f, 48, GREY); },
+                                  PI * 0.01 * 0.3 / 3.0,
+                                  {0.2f, 0.2f, 0.3f},
+                                  0.01},
+                      ClosedShape{"Tube",
+                                  [] { return engine::MakeTube(0.1f, 0.08f, 0.2f, 48, GREY); },
+                                  PI*(0.01 - 0.0064) * 0.2,
+                                  {0.2f, 0.2f, 0.2f},
+                                  0.01},
+                      ClosedShape{"Sphere",
+                                  [] { return engine::MakeSphere(0.1f, 32, 16, GREY); },
+                                  4.0 / 3.0 * PI * 0.001,
+                                  {0.2f, 0.2f, 0.2f},
+                                  0.03},
+                      ClosedShape{"Capsule",
+                                  [] { return engine::MakeCapsule(0.05f, 0.3f, 32, 8, GREY); },
+                                  PI * 0.0025 * 0.2 + 4.0 / 3.0 * PI * 0.000125,
+                                  {0.1f, 0.1f, 0.3f},
+                                  0.03},
+                      ClosedShape{"CapsuleAllEnds",
+                                  [] { return engine::MakeCapsule(0.05f, 0.05f, 32, 8, GREY); },
+                                  4.0 / 3.0 * PI * 0.000125,
+                                  {0.1f, 0.1f, 0.1f},
+                                  0.03},
+                      ClosedShape{"Torus",
+                                  [] { return engine::MakeTorus(0.1f, 0.02f, 48, 16, GREY); },
+                                  2.0 * PI* PI * 0.1 * 0.0004,
+                                  {0.24f, 0.24f, 0.04f},
+                                  0.03},
+                      ClosedShape{"ConcaveExtrusion",
+                                  [] { return engine::MakeExtrusion(L_SHAPE, 0.05f, GREY); },
+                                  (0.03 + 0.015) * 0.05,
+                                  {0.3f, 0.25f, 0.05f},
+                                  1e-4},
+                      ClosedShape{"ClockwiseExtrusion",
+                                  [] {
+                                      const std::vector<glm::vec2> reversed(L_SHAPE.rbegin(),
+                                                                            L_SHAPE.rend());
+                                      return engine::MakeExtrusion(reversed, 0.05f, GREY);
+                                  },
+                                  (0.03 + 0.015) * 0.05,
+                                  {0.3f, 0.25f, 0.05f},
+                                  1e-4}),
     [](const ::testing::TestParamInfo<ClosedShape>& shapeInfo) { return shapeInfo.param.label; });
 
 TEST(MeshBuilder, ExtrusionSkipsPointsOnAStraightEdgeWithoutSlivers) {
@@ -93,7 +125,8 @@ TEST(MeshBuilder, QuadFacesUpAndTwoSidedFacesBothWays) {
     const engine::MeshData single = engine::MakeQuad({2.0f, 4.0f}, GREY);
     ASSERT_TRUE(IsValidMesh(single));
     ASSERT_EQ(single.TriangleCount(), 2u);
-    for (const engine::Vertex& v : single.vertices) EXPECT_EQ(v.normal, glm::vec3(0, 1, 0));
+    for (const engine::Vertex& v : single.vertices)
+        EXPECT_EQ(v.normal, glm::vec3(0, 1, 0));
     const glm::vec3 size = MeshBounds(single).Size();
     EXPECT_FLOAT_EQ(size.x, 2.0f);
     EXPECT_FLOAT_EQ(size.z, 4.0f);
@@ -102,7 +135,8 @@ TEST(MeshBuilder, QuadFacesUpAndTwoSidedFacesBothWays) {
     EXPECT_TRUE(IsValidMesh(both));
     EXPECT_EQ(both.TriangleCount(), 4u);
     int facingDown = 0;
-    for (const engine::Vertex& v : both.vertices) facingDown += v.normal.y < 0.0f ? 1 : 0;
+    for (const engine::Vertex& v : both.vertices)
+        facingDown += v.normal.y < 0.0f ? 1 : 0;
     EXPECT_EQ(facingDown, 4);
 }
 

@@ -42,8 +42,8 @@ inline ::testing::AssertionResult IsValidMesh(const engine::MeshData& mesh) {
         const engine::Vertex& c = mesh.vertices[mesh.indices[t + 2]];
         const glm::vec3 cross = glm::cross(b.position - a.position, c.position - a.position);
         if (glm::length(cross) < 1e-10f) {
-            return ::testing::AssertionFailure() << mesh.name << ": triangle " << t / 3
-                                                 << " is degenerate";
+            return ::testing::AssertionFailure()
+                   << mesh.name << ": triangle " << t / 3 << " is degenerate";
         }
         if (glm::dot(cross, a.normal + b.normal + c.normal) <= 0.0f) {
             return ::testing::AssertionFailure()
@@ -100,7 +100,8 @@ struct Bounds {
 
 inline Bounds MeshBounds(const engine::MeshData& mesh, glm::vec3 offset = glm::vec3{0.0f}) {
     Bounds bounds;
-    for (const engine::Vertex& v : mesh.vertices) bounds.Add(v.position + offset);
+    for (const engine::Vertex& v : mesh.vertices)
+        bounds.Add(v.position + offset);
     return bounds;
 }
 

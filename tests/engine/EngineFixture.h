@@ -18,7 +18,7 @@ namespace enginetest {
 inline constexpr double DT = 1.0 / 60.0;
 
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     EngineFixture() : world(device, log, 7) {
         memory = std::make_shared<engine::MemorySink>();
         log.AddSink(memory);
@@ -26,7 +26,8 @@ protected:
     }
 
     void Frames(int count, double dt = DT) {
-        for (int i = 0; i < count; ++i) world.Step(dt);
+        for (int i = 0; i < count; ++i)
+            world.Step(dt);
     }
 
     platform::HeadlessPlatform device;
@@ -37,7 +38,7 @@ protected:
 
 /// Writes each hook it receives, with its name, into a shared journal.
 class Journal : public engine::Component {
-public:
+  public:
     Journal(std::string name, std::vector<std::string>* out) : name_(std::move(name)), out_(out) {}
     void OnCreate() override { Note("create"); }
     void OnEnable() override { Note("enable"); }
@@ -50,7 +51,7 @@ public:
         Note(std::string(message.name) + "=" + std::to_string(static_cast<int>(message.number)));
     }
 
-private:
+  private:
     void Note(const std::string& what) { out_->push_back(name_ + ":" + what); }
     std::string name_;
     std::vector<std::string>* out_;

@@ -25,9 +25,9 @@ TEST_F(LifecycleTest, HooksRunInFrameOrderAndStartOnlyOnce) {
 
     journal.clear();
     Frames(2);
-    EXPECT_EQ(journal, (std::vector<std::string>{"a:start", "b:start", "a:update", "b:update",
-                                                 "a:gui", "b:gui", "a:update", "b:update",
-                                                 "a:gui", "b:gui"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a:start", "b:start", "a:update", "b:update", "a:gui",
+                                        "b:gui", "a:update", "b:update", "a:gui", "b:gui"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectGetsCreationHookOnFirstActivationOnly) {

@@ -34,17 +34,17 @@ engine::Routine WaitsUntil(engine::World* world, Trace* trace, const bool* flag)
 }
 
 class Host : public engine::Component {
-public:
+  public:
     int calls = 0;
 
-protected:
+  protected:
     void DeclareOperations() override {
         RegisterOperation("Ping", [this] { ++calls; });
     }
 };
 
 class RoutineTest : public EngineFixture {
-protected:
+  protected:
     Host* host = world.CreateObject("Host")->AddComponent<Host>();
 };
 
@@ -138,7 +138,7 @@ TEST_F(RoutineTest, StopRoutineEndsOnlyThatRoutine) {
 }
 
 class FlagOperation : public engine::AsyncOperation {
-public:
+  public:
     bool done = false;
     bool IsDone() const override { return done; }
     float Progress() const override { return done ? 1.0f : 0.5f; }

@@ -7,22 +7,21 @@ namespace enginetest {
 namespace {
 
 class Counter : public engine::ClonableComponent<Counter> {
-public:
+  public:
     int value = 0;
     int updates = 0;
     void Update() override { ++updates; }
 };
 
 class SceneTest : public EngineFixture {
-protected:
+  protected:
     SceneTest() {
         world.Scenes().Register("One", [](engine::Scene& scene) {
             engine::SceneObject* root = scene.Create("OneRoot");
             scene.Create("OneChild", root)->SetActive(false);
         });
-        world.Scenes().Register("Two", [](engine::Scene& scene) {
-            scene.Create("TwoRoot")->AddComponent<Counter>();
-        });
+        world.Scenes().Register(
+            "Two", [](engine::Scene& scene) { scene.Create("TwoRoot")->AddComponent<Counter>(); });
     }
 };
 

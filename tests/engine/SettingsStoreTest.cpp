@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class SettingsStoreTest : public ::testing::Test {
-protected:
+  protected:
     SettingsStoreTest() {
         dir = fs::temp_directory_path() /
               ("gunsim-settings-" + std::to_string(::getpid()) + "-" +
@@ -141,8 +141,8 @@ TEST_F(SettingsStoreTest, DeleteAllEmptiesTheStoreOnDisk) {
 TEST_F(SettingsStoreTest, ParseNamesTheBadLine) {
     std::map<std::string, engine::SettingsStore::Value, std::less<>> values;
     std::string error;
-    EXPECT_FALSE(engine::SettingsStore::Parse("gunsim-settings 1\nint\tA\t1\nfloat\tB\n", values,
-                                              error));
+    EXPECT_FALSE(
+        engine::SettingsStore::Parse("gunsim-settings 1\nint\tA\t1\nfloat\tB\n", values, error));
     EXPECT_NE(error.find("line 3"), std::string::npos) << error;
 }
 

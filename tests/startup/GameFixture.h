@@ -16,7 +16,7 @@ namespace gametest {
 inline constexpr double DT = 1.0 / 60.0;
 
 class GameFixture : public ::testing::Test {
-protected:
+  protected:
     explicit GameFixture(platform::HeadlessConfig config = {})
         : device(std::move(config)), world(device, log, 1) {
         memory = std::make_shared<engine::MemorySink>();
@@ -27,7 +27,8 @@ protected:
     }
 
     void Frames(int count) {
-        for (int i = 0; i < count; ++i) world.Step(DT);
+        for (int i = 0; i < count; ++i)
+            world.Step(DT);
     }
     int Errors() const { return memory->CountLevel(engine::LogLevel::Error); }
 

@@ -36,20 +36,22 @@ TEST_P(SavePathTest, FollowsTheDeviceKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SavePathTest,
-    ::testing::Values(
-        SavePathCase{"IPhone", engine::PlatformKind::IPhone, "/var/app/Game.app/Data", "/ignored",
-                     "/var/app/Documents/x.txt"},
-        SavePathCase{"Android", engine::PlatformKind::Android, "/ignored",
-                     "/storage/emulated/0/Android/data/app/files",
-                     "/storage/emulated/0/Android/data/app/x.txt"},
-        SavePathCase{"Desktop", engine::PlatformKind::Desktop, "/home/p/.local/share/gunsim/data",
-                     "/ignored", "/home/p/.local/share/gunsim/x.txt"},
-        SavePathCase{"DesktopWithoutSlash", engine::PlatformKind::Desktop, "data", "/ignored",
-                     "data/x.txt"}),
-    [](const ::testing::TestParamInfo<SavePathCase>& param) { return std::string(param.param.what); });
+    ::testing::Values(SavePathCase{"IPhone", engine::PlatformKind::IPhone, "/var/app/Game.app/Data",
+                                   "/ignored", "/var/app/Documents/x.txt"},
+                      SavePathCase{"Android", engine::PlatformKind::Android, "/ignored",
+                                   "/storage/emulated/0/Android/data/app/files",
+                                   "/storage/emulated/0/Android/data/app/x.txt"},
+                      SavePathCase{"Desktop", engine::PlatformKind::Desktop,
+                                   "/home/p/.local/share/gunsim/data", "/ignored",
+                                   "/home/p/.local/share/gunsim/x.txt"},
+                      SavePathCase{"DesktopWithoutSlash", engine::PlatformKind::Desktop, "data",
+                                   "/ignored", "data/x.txt"}),
+    [](const ::testing::TestParamInfo<SavePathCase>& param) {
+        return std::string(param.param.what);
+    });
 
 class GameStateTest : public GameFixture {
-protected:
+  protected:
     engine::AudioSource* AddSound(const char* name, double length) {
         clip = {name, length, nullptr};
         auto* source = world.CreateObject(name)->AddComponent<engine::AudioSource>();

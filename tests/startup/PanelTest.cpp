@@ -10,7 +10,7 @@ namespace {
 using game::GameStatus;
 
 class PanelTest : public GameFixture {
-protected:
+  protected:
     PanelTest() {
         engine::SceneObject* back = world.CreateObject("BackCanvas");
         for (const char* name : {"MainMenuPanel", "SettingPanel", "SelectWeaponPanel"}) {

@@ -22,8 +22,8 @@ TEST(RunTest, TheSplashIsAloneBeforeFourSecondsAndTheLoadingPanelAfter) {
     for (const Case& c : {Case{"3.9", R"("activePanels":["Canvas/SplashPanel"])"},
                           Case{"4.1", R"("activePanels":["Canvas/LoadingPanel"])"}}) {
         SCOPED_TRACE(c.seconds);
-        const auto run = RunProcess(GameBinary(), {"--headless", "--seconds", c.seconds,
-                                                   "--state-out", "-"});
+        const auto run =
+            RunProcess(GameBinary(), {"--headless", "--seconds", c.seconds, "--state-out", "-"});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_TRUE(Has(run.out, c.panels)) << run.out;
         EXPECT_TRUE(Has(run.out, R"("currentScreen":"SplashPanel")")) << run.out;
@@ -58,12 +58,16 @@ TEST(RunTest, AReplayWaitsForPanelsAndWritesStatesOnTheWay) {
     testsupport::WriteText(replay,
                            "# wait for the hand-over, then look\n"
                            "wait 1\n"
-                           "state " + dir + "/early.json\n"
-                           "until LoadingPanel 10   # the splash lasts four seconds\n"
-                           "state " + dir + "/late.json\n"
-                           "key Escape\n");
-    const auto run = RunProcess(GameBinary(), {"--headless", "--replay", replay, "--state-out",
-                                               dir + "/end.json"});
+                           "state " +
+                               dir +
+                               "/early.json\n"
+                               "until LoadingPanel 10   # the splash lasts four seconds\n"
+                               "state " +
+                               dir +
+                               "/late.json\n"
+                               "key Escape\n");
+    const auto run = RunProcess(
+        GameBinary(), {"--headless", "--replay", replay, "--state-out", dir + "/end.json"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string early = testsupport::ReadText(dir + "/early.json");
     const std::string late = testsupport::ReadText(dir + "/late.json");
@@ -119,7 +123,8 @@ TEST(RunTest, HelpAndVersionAnswerAndRunNothing) {
 }
 
 TEST(RunTest, FramesAndSecondsCapTheRun) {
-    const auto frames = RunProcess(GameBinary(), {"--headless", "--frames", "7", "--state-out", "-"});
+    const auto frames =
+        RunProcess(GameBinary(), {"--headless", "--frames", "7", "--state-out", "-"});
     EXPECT_TRUE(Has(frames.out, R"("frame":7,)")) << frames.out;
     const auto both = RunProcess(GameBinary(), {"--headless", "--frames", "500", "--seconds", "1",
                                                 "--dt", "0.02", "--state-out", "-"});

@@ -34,7 +34,7 @@ void BuildStartScene(engine::Scene& scene, const ManagerSetup& setup) {
 }
 
 class SplashTest : public GameFixture {
-protected:
+  protected:
     void Use(const ManagerSetup& setup) {
         world.Scenes().Register("Start", [setup](engine::Scene& s) { BuildStartScene(s, setup); });
         world.Scenes().Register("Next", [](engine::Scene& s) { s.Create("NextRoot"); });

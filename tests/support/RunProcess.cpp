@@ -29,7 +29,8 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     argvStrings.push_back(program);
     argvStrings.insert(argvStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
-    for (auto& a : argvStrings) argv.push_back(a.data());
+    for (auto& a : argvStrings)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
 
     const pid_t pid = ::fork();
