@@ -74,6 +74,9 @@ class Routine {
     Handle handle_;
 };
 
+// GCC 12 destroys the temporaries of a co_await expression twice. Every awaitable below therefore
+// moves what it owns out of itself (into the awaiter, then into the promise), so that the second
+// destruction meets only empty members and does nothing. Keep it so when adding awaitables.
 namespace detail {
 struct WaitAwaiter {
     RoutineWait wait;
@@ -100,18 +103,19 @@ struct WaitSeconds {
 };
 
 /// Resumes in the first later frame in which the condition holds (checked after the frame steps).
+/// Capture pointers or references in the condition, not owning copies.
 struct WaitUntil {
     std::function<bool()> condition;
-    detail::WaitAwaiter operator co_await() const {
-        return {RoutineWait{RoutineWait::Kind::Until, 0.0, condition, {}}};
+    detail::WaitAwaiter operator co_await() && {
+        return {RoutineWait{RoutineWait::Kind::Until, 0.0, std::move(condition), {}}};
     }
 };
 
 /// Resumes in the first later frame in which the operation is done; an empty one never ends.
 struct WaitFor {
     std::shared_ptr<const AsyncOperation> operation;
-    detail::WaitAwaiter operator co_await() const {
-        return {RoutineWait{RoutineWait::Kind::Operation, 0.0, {}, operation}};
+    detail::WaitAwaiter operator co_await() && {
+        return {RoutineWait{RoutineWait::Kind::Operation, 0.0, {}, std::move(operation)}};
     }
 };
 
