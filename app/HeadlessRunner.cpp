@@ -6,11 +6,15 @@
 #include <optional>
 
 #include "adsdk/AdNetwork.h"
+#include "app/AdsState.h"
 #include "app/Replay.h"
 #include "app/StateReport.h"
+#include "app/UiState.h"
+#include "app/WeaponsState.h"
 #include "content/Scenes.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/ui/UiSystem.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 #ifndef GUNSIM_COMPANY_NAME
@@ -36,7 +40,7 @@ int64_t FramesFor(double seconds, double dt) {
     return static_cast<int64_t>(std::ceil(seconds / dt - 1e-9));
 }
 
-int RunHeadless(const Options& options) {
+int RunGame(const Options& options, RunBackend& backend) {
     engine::LogLevel level = engine::LogLevel::Info;
     if (!engine::ParseLogLevel(options.logLevel, level)) {
         return Fail(2, "--log-level wants debug, info or error, not \"" + options.logLevel + "\"");
@@ -68,35 +72,52 @@ int RunHeadless(const Options& options) {
         script = std::move(loaded);
     }
 
-    platform::HeadlessConfig config;
-    config.companyName = GUNSIM_COMPANY_NAME;
-    config.screenWidth = options.width;
-    config.screenHeight = options.height;
-    platform::HeadlessPlatform device(config);
+    engine::Platform& device = *backend.device;
 
     adsdk::AdNetworkSettings adSettings;
     adSettings.seed = options.seed;
+    adSettings.latencySeconds = options.adLatency;
+    adSettings.fillRate = options.adFill;
     adsdk::AdNetwork::SetDefault(std::make_shared<adsdk::AdNetwork>(adSettings));
 
     engine::World world(device, log, options.seed);
-    world.SetDeterministicJoins(true);
+    world.SetDeterministicJoins(backend.deterministic);
     // Ads run on the unscaled clock so that they keep arriving while the game is paused.
     world.AddFrameStartHook(
         [&world] { adsdk::AdNetwork::Default()->DeliverDue(world.RealTime()); });
     content::RegisterResources();
     content::RegisterScenes(world.Scenes());
+    // Pointers reach the widgets before the frame steps see them.
+    engine::UiSystem::Of(world);
+    AddAdsStateSection();
+    AddUiStateSection();
+    AddWeaponsStateSection();
 
     std::unique_ptr<ReplayPlayer> player;
     if (script) {
         ReplayHost host;
         host.panelActive = [&world](const std::string& name) { return PanelActive(world, name); };
-        host.writeState = [&world, &device](const std::string& path, std::string& error) {
-            return WriteState(path, StateJson(world, device.Record()), error);
+        host.writeState = [&world, &backend](const std::string& path, std::string& error) {
+            return WriteState(path, StateJson(world, backend.record()), error);
         };
         host.closeAd = [] { adsdk::AdNetwork::Default()->CloseInterstitial(); };
+        host.shot = backend.shot;
+        host.controlCentre = [&world](const std::string& name, glm::vec2& centre) {
+            const std::optional<glm::vec2> found = engine::UiSystem::Of(world).ControlCentre(name);
+            if (found) centre = *found;
+            return found.has_value();
+        };
         player = std::make_unique<ReplayPlayer>(std::move(*script), std::move(host));
         world.SetInputFeeder(
             [&world, &player](engine::Input& input) { player->FrameStart(world, input); });
+    }
+
+    if (backend.pollInput) {
+        // Device events first, so a replay's scripted input lands on top of them.
+        world.SetInputFeeder([&world, &backend, &player](engine::Input& input) {
+            backend.pollInput(world, input);
+            if (player) player->FrameStart(world, input);
+        });
     }
 
     if (!world.LoadSceneNow(options.scene))
@@ -108,11 +129,11 @@ int RunHeadless(const Options& options) {
         const int64_t frames = FramesFor(*options.seconds, options.dt);
         limit = limit ? std::min(*limit, frames) : frames;
     }
-    if (!limit && !player) limit = FramesFor(DEFAULT_HEADLESS_SECONDS, options.dt);
+    if (!limit && !player && backend.endsByItself) limit = FramesFor(DEFAULT_HEADLESS_SECONDS, options.dt);
 
     int exitCode = 0;
     for (int64_t frame = 0; !limit || frame < *limit; ++frame) {
-        world.Step(options.dt);
+        world.Step(backend.frameSeconds ? backend.frameSeconds() : options.dt);
         if (player && player->FailureCode() != 0) {
             exitCode = player->FailureCode();
             std::fprintf(stderr, "gunsim: %s\n", player->Failure().c_str());
@@ -120,15 +141,28 @@ int RunHeadless(const Options& options) {
         }
         if (player && player->Finished()) break;
         if (device.QuitRequested()) break;
+        if (backend.afterFrame && !backend.afterFrame()) break;
     }
 
     if (!options.stateOut.empty()) {
         std::string error;
-        if (!WriteState(options.stateOut, StateJson(world, device.Record()), error)) {
+        if (!WriteState(options.stateOut, StateJson(world, backend.record()), error)) {
             return Fail(2, error);
         }
     }
     return exitCode;
+}
+
+int RunHeadless(const Options& options) {
+    platform::HeadlessConfig config;
+    config.companyName = GUNSIM_COMPANY_NAME;
+    config.screenWidth = options.width;
+    config.screenHeight = options.height;
+    platform::HeadlessPlatform device(config);
+    RunBackend backend;
+    backend.device = &device;
+    backend.record = [&device]() -> const platform::PlatformRecord& { return device.Record(); };
+    return RunGame(options, backend);
 }
 
 }  // namespace app

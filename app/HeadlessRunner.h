@@ -3,9 +3,19 @@
 // give the same log, byte for byte.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "app/Options.h"
+
+namespace engine {
+class Input;
+class Platform;
+class World;
+}  // namespace engine
+namespace platform {
+struct PlatformRecord;
+}
 
 namespace app {
 
@@ -15,5 +25,28 @@ int64_t FramesFor(double seconds, double dt);
 /// Runs the game headless and returns the process exit code: 0 done, 2 bad input (message on
 /// stderr), 3 a replay's wait for a panel or a control failed.
 int RunHeadless(const Options& options);
+
+/// What a backend brings to the run loop that every mode shares (headless, offscreen, window).
+struct RunBackend {
+    engine::Platform* device = nullptr;
+    /// What the device was asked to do, for the state dump.
+    std::function<const platform::PlatformRecord&()> record;
+    /// Device events into this frame's input, before the replay's commands; may be empty.
+    std::function<void(engine::World&, engine::Input&)> pollInput;
+    /// Real duration of the frame about to run; empty: the fixed --dt.
+    std::function<double()> frameSeconds;
+    /// The replay's `shot NAME`; empty: the command fails with a reason.
+    std::function<bool(const std::string&, std::string&)> shot;
+    /// Called after each frame; false ends the run (the window was closed).
+    std::function<bool()> afterFrame;
+    /// Background scene builds join at a fixed frame (repeatable runs).
+    bool deterministic = true;
+    /// Without a replay or a limit the run ends by itself after a while (no one to close it).
+    bool endsByItself = true;
+};
+
+/// The shared run loop: log, replay, ads, world, scenes, frames, state dump. Exit codes as
+/// RunHeadless.
+int RunGame(const Options& options, RunBackend& backend);
 
 }  // namespace app

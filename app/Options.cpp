@@ -40,6 +40,8 @@ std::string UsageText() {
            "  --state-out FILE|-   write the game state as JSON at exit\n"
            "  --capture-dir DIR    where the replay's shot command writes pictures\n"
            "  --developer          add the developer keys to the gameplay scene\n"
+           "  --ad-latency S       seconds from an ad request to its answer (default 0.25)\n"
+           "  --ad-fill F          share of ad requests that get an ad, 0 to 1 (default 1)\n"
            "  --help, --version\n";
 }
 
@@ -121,6 +123,20 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
          [&](const std::string& v) {
              o.captureDir = v;
              return std::string();
+         }},
+        {"--ad-latency",
+         [&](const std::string& v) -> std::string {
+             if (!ParseDouble(v, o.adLatency) || o.adLatency < 0.0) {
+                 return "--ad-latency wants a number of seconds >= 0, not \"" + v + "\"";
+             }
+             return {};
+         }},
+        {"--ad-fill",
+         [&](const std::string& v) -> std::string {
+             if (!ParseDouble(v, o.adFill) || o.adFill < 0.0 || o.adFill > 1.0) {
+                 return "--ad-fill wants a share between 0 and 1, not \"" + v + "\"";
+             }
+             return {};
          }},
     };
     const std::map<std::string, std::function<void()>> flags = {

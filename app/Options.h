@@ -26,6 +26,10 @@ struct Options {
     std::string replay;
     std::string captureDir;
     bool developer = false;
+    /// Simulated seconds from an ad request to its answer.
+    double adLatency = 0.25;
+    /// Share of ad requests that get an ad, 0 to 1.
+    double adFill = 1.0;
     bool help = false;
     bool version = false;
 };

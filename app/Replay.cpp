@@ -130,8 +130,12 @@ glm::vec2 ReplayPlayer::ToScreen(engine::World& world, double x, double y) const
 }
 
 void ReplayPlayer::FrameStart(engine::World& world, engine::Input& input) {
+    // Nothing of the script runs after the game asked to quit.
+    if (world.GetPlatform().QuitRequested()) return;
     const int64_t frame = world.FrameCount();
+    mouseBusy_ = false;
     for (auto it = scheduled_.begin(); it != scheduled_.end();) {
+        if (it->mouse) mouseBusy_ = true;
         if (it->frame <= frame) {
             it->action(input);
             it = scheduled_.erase(it);
@@ -212,12 +216,15 @@ ReplayPlayer::Outcome ReplayPlayer::Run(const ReplayCommand& command, engine::Wo
         return Outcome::NextFrame;
     }
     if (name == "mouse") {
+        if (mouseBusy_) return Outcome::Pending;
         input.SetMousePosition(ToScreen(world, command.numbers[0], command.numbers[1]));
         input.SetMouseButton(0, true);
-        scheduled_.push_back({frame + 1, [](engine::Input& in) { in.SetMouseButton(0, false); }});
+        scheduled_.push_back(
+            {frame + 1, [](engine::Input& in) { in.SetMouseButton(0, false); }, true});
         return Outcome::NextFrame;
     }
     if (name == "click" || name == "press" || name == "release" || name == "hold") {
+        if (mouseBusy_) return Outcome::Pending;
         glm::vec2 centre{0.0f};
         if (!host_.controlCentre || !host_.controlCentre(command.args[0], centre)) {
             Fail(command, 3, name + " " + command.args[0] + ": no active control of that name");
@@ -237,10 +244,12 @@ ReplayPlayer::Outcome ReplayPlayer::Run(const ReplayCommand& command, engine::Wo
                 ? 1
                 : std::max<int64_t>(
                       1, static_cast<int64_t>(std::ceil(command.numbers[1] / dt - EPSILON)));
-        scheduled_.push_back({frame + frames, [centre](engine::Input& in) {
+        scheduled_.push_back({frame + frames,
+                              [centre](engine::Input& in) {
                                   in.SetMousePosition(centre);
                                   in.SetMouseButton(0, false);
-                              }});
+                              },
+                              true});
         return Outcome::NextFrame;
     }
     if (name == "ad") {

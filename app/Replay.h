@@ -71,6 +71,8 @@ class ReplayPlayer {
     struct Scheduled {
         int64_t frame;
         std::function<void(engine::Input&)> action;
+        /// Moves or lifts the one mouse pointer: later mouse commands wait for it.
+        bool mouse = false;
     };
 
     ReplayScript script_;
@@ -83,6 +85,9 @@ class ReplayPlayer {
     int failureCode_ = 0;
     std::string failure_;
     int nextFinger_ = 0;
+    // A mouse lift is due or happened in this frame; a new mouse command then waits a frame, so
+    // that the lift is seen where it was meant (the UI reads one pointer position a frame).
+    bool mouseBusy_ = false;
 };
 
 }  // namespace app

@@ -12,5 +12,15 @@ void RegisterResources();
 
 /// The scenes, one builder each.
 void BuildBootScene(engine::Scene& scene);
+/// The menus, the firing view and the heads-up display.
+void BuildGamePlayScene(engine::Scene& scene);
+struct GamePlayBuild;
+/// The weapons' section of "GamePlay": cameras, gun rack and guns, the display's firing controls.
+void BuildGamePlayWeapons(GamePlayBuild& build);
+/// The demo of the ad components no flow calls ("AdsDemo").
+void BuildAdsDemoScene(engine::Scene& scene);
+
+/// Adds the ad manager, the store links and "Google" to a scene (the Boot scene).
+void AddAdObjects(engine::Scene& scene);
 
 }  // namespace content

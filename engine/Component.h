@@ -6,6 +6,7 @@
 //   Update      every frame while its object is active and it is enabled (frame step)
 //   OnGui       every frame after rendering, same condition (interface pass)
 //   OnDestroy   when its object is destroyed, at the end of the frame
+//   OnCollision when the object's collider starts touching another (physics, after a fixed step)
 // Hooks run on the main thread only. Components set their defaults in their constructors and must
 // not touch the world there: a scene may be built on another thread.
 
@@ -23,9 +24,10 @@ namespace engine {
 
 class Log;
 class World;
+struct Collision;
 
 class Component : public std::enable_shared_from_this<Component> {
-public:
+  public:
     Component() = default;
     /// Copies the settings-bearing state of another component; bookkeeping starts fresh.
     Component(const Component& other)
@@ -68,6 +70,8 @@ public:
     virtual void OnGui() {}
     virtual void OnDestroy() {}
     virtual void OnMessage(const Message& message) { (void)message; }
+    /// The object's collider began touching another one; `collision` describes the other side.
+    virtual void OnCollision(const Collision& collision) { (void)collision; }
 
     Ref<Component> GetRef() { return Ref<Component>(shared_from_this()); }
     template <class T>
@@ -75,14 +79,14 @@ public:
         return Ref<T>(std::static_pointer_cast<T>(shared_from_this()));
     }
 
-protected:
+  protected:
     /// Called once when the component is attached (originals and clones alike): register the
     /// operations that may be called by name here.
     virtual void DeclareOperations() {}
     /// Makes a member operation callable by name (delayed calls, bound presses).
     void RegisterOperation(std::string name, std::function<void()> operation);
 
-private:
+  private:
     friend class SceneObject;
     friend class World;
     SceneObject* owner_ = nullptr;
@@ -97,7 +101,7 @@ private:
 /// Base for components that can be cloned from template objects: copies via the copy constructor.
 template <class Derived>
 class ClonableComponent : public Component {
-public:
+  public:
     std::shared_ptr<Component> Clone() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
     }

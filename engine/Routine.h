@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <type_traits>
 #include <memory>
 #include <utility>
 
@@ -74,9 +75,11 @@ class Routine {
     Handle handle_;
 };
 
-// GCC 12 destroys the temporaries of a co_await expression twice. Every awaitable below therefore
-// moves what it owns out of itself (into the awaiter, then into the promise), so that the second
-// destruction meets only empty members and does nothing. Keep it so when adding awaitables.
+// GCC 12 destroys a non-trivially-destructible temporary of a co_await expression twice (the
+// second time a stale copy, so moving out of it does not help). Every awaitable below is therefore
+// trivially destructible: it carries plain values, a condition that captures pointers or
+// references, or a pointer to a named operation; what must live across the wait is copied into the
+// promise by the awaiter. Keep it so when adding awaitables.
 namespace detail {
 struct WaitAwaiter {
     RoutineWait wait;
@@ -103,20 +106,40 @@ struct WaitSeconds {
 };
 
 /// Resumes in the first later frame in which the condition holds (checked after the frame steps).
-/// Capture pointers or references in the condition, not owning copies.
+/// The condition must capture pointers or references only (see the note above).
+template <class Condition>
 struct WaitUntil {
-    std::function<bool()> condition;
-    detail::WaitAwaiter operator co_await() && {
-        return {RoutineWait{RoutineWait::Kind::Until, 0.0, std::move(condition), {}}};
+    static_assert(std::is_trivially_destructible_v<Condition>,
+                  "capture pointers or references in a WaitUntil condition, not owning copies");
+    Condition condition;
+    detail::WaitAwaiter operator co_await() const {
+        return {RoutineWait{RoutineWait::Kind::Until, 0.0, std::function<bool()>(condition), {}}};
     }
 };
+template <class Condition>
+WaitUntil(Condition) -> WaitUntil<Condition>;
 
 /// Resumes in the first later frame in which the operation is done; an empty one never ends.
-struct WaitFor {
-    std::shared_ptr<const AsyncOperation> operation;
-    detail::WaitAwaiter operator co_await() && {
-        return {RoutineWait{RoutineWait::Kind::Operation, 0.0, {}, std::move(operation)}};
+/// Give it a named operation (a local or a member that outlives the co_await expression).
+class WaitFor {
+  public:
+    template <class Operation>
+    WaitFor(const std::shared_ptr<Operation>& operation)  // NOLINT: implicit by design
+        : source_(&operation), share_(&Share<Operation>) {}
+    template <class Operation>
+    WaitFor(std::shared_ptr<Operation>&& operation) = delete;
+
+    detail::WaitAwaiter operator co_await() const {
+        return {RoutineWait{RoutineWait::Kind::Operation, 0.0, {}, share_(source_)}};
     }
+
+  private:
+    template <class Operation>
+    static std::shared_ptr<const AsyncOperation> Share(const void* source) {
+        return *static_cast<const std::shared_ptr<Operation>*>(source);
+    }
+    const void* source_;
+    std::shared_ptr<const AsyncOperation> (*share_)(const void*);
 };
 
 /// Names a started routine so that it can be stopped.

@@ -11,10 +11,10 @@ SceneObject* Scene::Create(std::string name, SceneObject* parent) {
     objects_.push_back(std::move(object));
     if (parent != nullptr) {
         raw->parent_ = parent;
-        parent->children_.push_back(raw);
+        SceneObject::AppendSibling(parent->children_, *raw);
         raw->activeInHierarchy_ = parent->activeInHierarchy_;
     } else {
-        roots_.push_back(raw);
+        SceneObject::AppendSibling(roots_, *raw);
     }
     return raw;
 }

@@ -59,17 +59,20 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
     }
     const glm::vec3 worldPosition = transform_.Position();
     const glm::quat worldRotation = transform_.Rotation();
+    // The subtree moves in hierarchy order, so it leaves the lookup indexes and comes back.
+    if (world_ != nullptr) world_->UnindexSubtree(*this);
     if (parent_ != nullptr) {
-        std::erase(parent_->children_, this);
+        RemoveSibling(parent_->children_, *this);
     } else if (world_ != nullptr) {
         world_->RemoveRoot(*this);
     }
     parent_ = parent;
     if (parent_ != nullptr) {
-        parent_->children_.push_back(this);
+        AppendSibling(parent_->children_, *this);
     } else if (world_ != nullptr) {
         world_->AddRoot(*this);
     }
+    if (world_ != nullptr) world_->IndexSubtree(*this);
     if (keepWorldPose) {
         transform_.SetPosition(worldPosition);
         transform_.SetRotation(worldRotation);
@@ -92,13 +95,23 @@ SceneObject* SceneObject::FindDescendant(std::string_view name) const {
     return nullptr;
 }
 
-int SceneObject::SiblingIndex() const {
-    if (parent_ != nullptr) {
-        auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
-        return static_cast<int>(it - parent_->children_.begin());
+void SceneObject::AppendSibling(std::vector<SceneObject*>& list, SceneObject& object) {
+    object.siblingIndex_ = static_cast<int>(list.size());
+    list.push_back(&object);
+}
+
+void SceneObject::RemoveSibling(std::vector<SceneObject*>& list, SceneObject& object) {
+    auto at = list.begin();
+    const auto index = static_cast<size_t>(object.siblingIndex_);
+    if (index < list.size() && list[index] == &object) {
+        at += static_cast<std::ptrdiff_t>(index);
+    } else {
+        at = std::find(list.begin(), list.end(), &object);
+        if (at == list.end()) return;
     }
-    if (world_ != nullptr) return world_->RootIndex(*this);
-    return 0;
+    at = list.erase(at);
+    for (; at != list.end(); ++at)
+        --(*at)->siblingIndex_;
 }
 
 bool SceneObject::SurvivesSceneLoads() const {

@@ -56,8 +56,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     SceneObject* FindChild(std::string_view name) const;
     /// Depth-first search below this object, active or not.
     SceneObject* FindDescendant(std::string_view name) const;
-    /// Index among its parent's children (or among the roots).
-    int SiblingIndex() const;
+    /// Index among its parent's children (or among the roots); kept up to date, so it is cheap.
+    int SiblingIndex() const { return siblingIndex_; }
 
     /// Creates a component of type T on this object. Outside a scene build the creation hook runs
     /// at once when the object is active in the hierarchy.
@@ -107,6 +107,9 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     void Attach(std::shared_ptr<Component> component);
     void RefreshActive(bool parentActive);
     void CollectActiveChanges(bool parentActive, std::vector<SceneObject*>& changed);
+    // Sibling lists (children, roots) keep each member's index in it current.
+    static void AppendSibling(std::vector<SceneObject*>& list, SceneObject& object);
+    static void RemoveSibling(std::vector<SceneObject*>& list, SceneObject& object);
 
     std::string name_;
     std::string tag_ = "Untagged";
@@ -116,6 +119,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     bool survivesLoads_ = false;
     Transform transform_;
     SceneObject* parent_ = nullptr;
+    int siblingIndex_ = 0;
     std::vector<SceneObject*> children_;
     std::vector<std::shared_ptr<Component>> components_;
     World* world_ = nullptr;

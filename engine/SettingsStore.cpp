@@ -7,8 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,6 +64,30 @@ bool Unescape(std::string_view text, std::string& out) {
                 return false;
         }
     }
+    return true;
+}
+
+// The whole file, or false with the reason.
+bool ReadWhole(const std::string& path, std::string& text, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::string("cannot be read: ") + std::strerror(errno);
+        return false;
+    }
+    text.clear();
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = std::string("cannot be read: ") + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
     return true;
 }
 
@@ -173,18 +195,11 @@ void SettingsStore::Load() {
     if (path_.empty()) return;
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) return;
-    std::ifstream in(path_, std::ios::binary);
     std::string text;
     std::string error;
-    bool ok = false;
-    if (!in) {
-        error = "cannot be read";
-    } else {
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        text = buffer.str();
-        ok = Parse(text, values_, error);
-    }
+    // A read that fails part way must not pass for a shorter file: the values it lost would be
+    // gone for good with the next save.
+    const bool ok = ReadWhole(path_, text, error) && Parse(text, values_, error);
     if (ok) return;
     values_.clear();
     // Keep the damaged file for the player or a maintainer; never write over it.
@@ -212,14 +227,17 @@ bool SettingsStore::Save() {
         if (log_ != nullptr) log_->Error("Settings file " + path_ + " not saved: " + what);
         return false;
     };
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A temporary left by a crash is never reused: it may carry wider permissions than 0600,
+    // which the rename would hand on to the settings file, or be a link to somewhere else.
+    ::unlink(temp.c_str());
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return fail(std::strerror(errno));
     size_t written = 0;
     while (written < text.size()) {
         const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const std::string reason = std::strerror(errno);
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR) continue;
+            const std::string reason = n < 0 ? std::strerror(errno) : std::strerror(ENOSPC);
             ::close(fd);
             return fail(reason);
         }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <unordered_set>
 
 namespace engine {
 namespace {
@@ -17,16 +18,10 @@ void AddCompensated(double& sum, double& carry, double value) {
 }
 }  // namespace
 
-
 namespace {
 World* currentWorld = nullptr;
 constexpr double TIME_EPSILON = 1e-9;
 constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
-
-void EraseOne(std::vector<SceneObject*>& list, SceneObject* object) {
-    auto it = std::find(list.begin(), list.end(), object);
-    if (it != list.end()) list.erase(it);
-}
 }  // namespace
 
 World::World(Platform& platform, Log& log, uint64_t seed)
@@ -45,6 +40,13 @@ World::~World() {
         if (record.handle) record.handle.destroy();
     }
     routines_.clear();
+    calls_.clear();
+    // Objects go first, while the subsystems and loads their components may still reach are
+    // alive; members would otherwise die in reverse declaration order, subsystems before objects.
+    pendingDestroy_.clear();
+    objects_.clear();
+    backgroundLoads_.clear();
+    subsystems_.clear();
     log_.SetFrameSource({});
     if (currentWorld == this) currentWorld = nullptr;
 }
@@ -54,9 +56,13 @@ World& World::Current() {
     return *currentWorld;
 }
 
-bool World::HasCurrent() { return currentWorld != nullptr; }
+bool World::HasCurrent() {
+    return currentWorld != nullptr;
+}
 
-void World::SetSettings(std::unique_ptr<SettingsStore> settings) { settings_ = std::move(settings); }
+void World::SetSettings(std::unique_ptr<SettingsStore> settings) {
+    settings_ = std::move(settings);
+}
 
 // --- objects -----------------------------------------------------------------------------------
 
@@ -65,22 +71,91 @@ SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
     SceneObject* raw = object.get();
     objectSlots_[raw] = objects_.size();
     objects_.push_back(std::move(object));
-    RegisterObject(*raw);
+    // In place first: the indexes sort by hierarchy position.
     if (parent != nullptr) {
         raw->parent_ = parent;
-        parent->children_.push_back(raw);
+        SceneObject::AppendSibling(parent->children_, *raw);
         raw->activeInHierarchy_ = parent->activeInHierarchy_;
     } else {
-        roots_.push_back(raw);
+        AddRoot(*raw);
     }
+    RegisterObject(*raw);
     return raw;
 }
 
 void World::RegisterObject(SceneObject& object) {
     object.world_ = this;
     object.scene_ = nullptr;
-    byName_[object.name_].push_back(&object);
-    byTag_[object.tag_].push_back(&object);
+    InsertOrdered(byName_[object.name_], object);
+    InsertOrdered(byTag_[object.tag_], object);
+}
+
+void World::InsertOrdered(std::vector<SceneObject*>& list, SceneObject& object) {
+    // New objects mostly land last in hierarchy order; check the end before searching.
+    if (list.empty() || HierarchyBefore(*list.back(), object)) {
+        list.push_back(&object);
+        return;
+    }
+    auto at = std::upper_bound(
+        list.begin(), list.end(), &object,
+        [this](const SceneObject* a, const SceneObject* b) { return HierarchyBefore(*a, *b); });
+    list.insert(at, &object);
+}
+
+void World::EraseOrdered(std::vector<SceneObject*>& list, SceneObject& object) {
+    auto at = std::lower_bound(
+        list.begin(), list.end(), &object,
+        [this](const SceneObject* a, const SceneObject* b) { return HierarchyBefore(*a, *b); });
+    if (at == list.end() || *at != &object) at = std::find(list.begin(), list.end(), &object);
+    if (at != list.end()) list.erase(at);
+}
+
+void World::IndexSubtree(SceneObject& root) {
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        InsertOrdered(byName_[o->name_], *o);
+        InsertOrdered(byTag_[o->tag_], *o);
+        stack.insert(stack.end(), o->children_.begin(), o->children_.end());
+    }
+}
+
+void World::UnindexSubtree(SceneObject& root) {
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        EraseOrdered(byName_[o->name_], *o);
+        EraseOrdered(byTag_[o->tag_], *o);
+        stack.insert(stack.end(), o->children_.begin(), o->children_.end());
+    }
+}
+
+void World::UnindexAll(const std::vector<SceneObject*>& doomed) {
+    constexpr size_t ONE_BY_ONE = 16;
+    if (doomed.size() < ONE_BY_ONE) {
+        for (SceneObject* o : doomed) {
+            EraseOrdered(byName_[o->name_], *o);
+            EraseOrdered(byTag_[o->tag_], *o);
+        }
+        return;
+    }
+    // A scene change takes thousands at once: one pass over each list they sit in, not one
+    // erase (and shift) per object.
+    std::unordered_set<SceneObject*> gone(doomed.begin(), doomed.end());
+    auto sweep = [&gone](auto& index, auto key) {
+        auto it = index.find(key);
+        if (it != index.end()) std::erase_if(it->second, [&gone](SceneObject* o) {
+                return gone.count(o) != 0;
+            });
+    };
+    std::unordered_set<std::string_view> names;
+    std::unordered_set<std::string_view> tags;
+    for (SceneObject* o : doomed) {
+        if (names.insert(o->name_).second) sweep(byName_, std::string_view(o->name_));
+        if (tags.insert(o->tag_).second) sweep(byTag_, std::string_view(o->tag_));
+    }
 }
 
 void World::RegisterComponent(Component& component, bool runHooks) {
@@ -105,14 +180,14 @@ void World::RunCreationHooks(Component& component) {
 void World::Reindex(SceneObject& object, const std::string& oldName, std::string newName,
                     const std::string& oldTag, std::string newTag) {
     if (oldName != newName) {
-        EraseOne(byName_[oldName], &object);
+        EraseOrdered(byName_[oldName], object);
         object.name_ = std::move(newName);
-        byName_[object.name_].push_back(&object);
+        InsertOrdered(byName_[object.name_], object);
     }
     if (oldTag != newTag) {
-        EraseOne(byTag_[oldTag], &object);
+        EraseOrdered(byTag_[oldTag], object);
         object.tag_ = std::move(newTag);
-        byTag_[object.tag_].push_back(&object);
+        InsertOrdered(byTag_[object.tag_], object);
     }
 }
 
@@ -132,7 +207,8 @@ void World::OnActiveChanged(const std::vector<SceneObject*>& changed) {
                 StopRoutinesOf(*c);
             }
         }
-        for (auto& s : subsystems_) s->ActiveChanged(*object);
+        for (auto& s : subsystems_)
+            s->ActiveChanged(*object);
     }
 }
 
@@ -146,11 +222,8 @@ void World::OnEnabledChanged(Component& component) {
     }
 }
 
-void World::RemoveRoot(SceneObject& object) { EraseOne(roots_, &object); }
-
-int World::RootIndex(const SceneObject& object) const {
-    auto it = std::find(roots_.begin(), roots_.end(), &object);
-    return static_cast<int>(it - roots_.begin());
+void World::RemoveRoot(SceneObject& object) {
+    SceneObject::RemoveSibling(roots_, object);
 }
 
 void World::Destroy(SceneObject* object) {
@@ -166,15 +239,47 @@ void World::Destroy(SceneObject* object) {
     pendingDestroy_.push_back(object);
 }
 
+void World::DestroyComponent(Component* component) {
+    if (component == nullptr || component->destroyed_) return;
+    if (std::find(pendingComponentDestroy_.begin(), pendingComponentDestroy_.end(), component) !=
+        pendingComponentDestroy_.end()) {
+        return;
+    }
+    component->SetEnabled(false);
+    pendingComponentDestroy_.push_back(component);
+}
+
+void World::FlushDestroyedComponents() {
+    std::vector<Component*> batch;
+    batch.swap(pendingComponentDestroy_);
+    for (Component* c : batch) {
+        // Its object may have gone first, taking the component with it.
+        if (c->destroyed_) continue;
+        if (c->created_) c->OnDestroy();
+        c->destroyed_ = true;
+        StopRoutinesOf(*c);
+        CancelCallsOf(*c);
+        for (size_t i = 0; i < subsystems_.size(); ++i)
+            subsystems_[i]->ComponentDestroyed(*c);
+        auto& typed = byType_[std::type_index(typeid(*c))];
+        auto found = std::find(typed.begin(), typed.end(), c);
+        if (found != typed.end()) typed.erase(found);
+        std::erase(components_, c);
+        auto& owned = c->owner_->components_;
+        std::erase_if(owned, [c](const std::shared_ptr<Component>& p) { return p.get() == c; });
+    }
+}
+
 void World::DontDestroyOnLoad(SceneObject* object) {
     if (object == nullptr) return;
     SceneObject* root = object;
-    while (root->parent_ != nullptr) root = root->parent_;
+    while (root->parent_ != nullptr)
+        root = root->parent_;
     root->survivesLoads_ = true;
 }
 
-SceneObject* World::Instantiate(const TemplateObject& templ, glm::vec3 position,
-                                glm::quat rotation, SceneObject* parent) {
+SceneObject* World::Instantiate(const TemplateObject& templ, glm::vec3 position, glm::quat rotation,
+                                SceneObject* parent) {
     Scene staging("clone");
     std::function<SceneObject*(const SceneObject&, SceneObject*)> clone =
         [&](const SceneObject& source, SceneObject* cloneParent) {
@@ -192,7 +297,8 @@ SceneObject* World::Instantiate(const TemplateObject& templ, glm::vec3 position,
                 }
                 copy->Attach(std::move(c));
             }
-            for (const SceneObject* child : source.children_) clone(*child, copy);
+            for (const SceneObject* child : source.children_)
+                clone(*child, copy);
             return copy;
         };
     SceneObject* root = clone(*templ.Root(), nullptr);
@@ -207,23 +313,36 @@ SceneObject* World::Instantiate(const TemplateObject& templ, glm::vec3 position,
 // --- lookups -----------------------------------------------------------------------------------
 
 bool World::HierarchyBefore(const SceneObject& a, const SceneObject& b) const {
-    auto path = [](const SceneObject& o) {
-        std::vector<int> p;
-        for (const SceneObject* x = &o; x != nullptr; x = x->parent_) p.push_back(x->SiblingIndex());
-        std::reverse(p.begin(), p.end());
-        return p;
+    // Depth-first order: bring both to the same depth (an ancestor comes first), then climb to
+    // the two siblings under a common parent and compare their places.
+    auto depth = [](const SceneObject* o) {
+        int d = 0;
+        for (; o->parent_ != nullptr; o = o->parent_)
+            ++d;
+        return d;
     };
-    return path(a) < path(b);
+    const SceneObject* x = &a;
+    const SceneObject* y = &b;
+    int dx = depth(x);
+    int dy = depth(y);
+    for (; dx > dy; --dx)
+        x = x->parent_;
+    for (; dy > dx; --dy)
+        y = y->parent_;
+    if (x == y) return depth(&a) < depth(&b);
+    while (x->parent_ != y->parent_) {
+        x = x->parent_;
+        y = y->parent_;
+    }
+    return x->siblingIndex_ < y->siblingIndex_;
 }
 
 SceneObject* World::FirstActive(const std::vector<SceneObject*>* candidates) const {
     if (candidates == nullptr) return nullptr;
-    SceneObject* best = nullptr;
     for (SceneObject* o : *candidates) {
-        if (!o->activeInHierarchy_) continue;
-        if (best == nullptr || HierarchyBefore(*o, *best)) best = o;
+        if (o->activeInHierarchy_) return o;
     }
-    return best;
+    return nullptr;
 }
 
 SceneObject* World::Find(std::string_view name) const {
@@ -243,8 +362,6 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
     for (SceneObject* o : it->second) {
         if (o->activeInHierarchy_) found.push_back(o);
     }
-    std::sort(found.begin(), found.end(),
-              [this](SceneObject* a, SceneObject* b) { return HierarchyBefore(*a, *b); });
     return found;
 }
 
@@ -295,10 +412,9 @@ void World::ServiceBackgroundLoads() {
     for (size_t i = 0; i < backgroundLoads_.size(); ++i) {
         auto op = backgroundLoads_[i];
         if (!op->built_) {
-            const bool ready =
-                deterministicJoins_
-                    ? frame_.load() >= op->readyFrame_
-                    : op->build_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+            const bool ready = deterministicJoins_ ? frame_.load() >= op->readyFrame_
+                                                   : op->build_.wait_for(std::chrono::seconds(0)) ==
+                                                         std::future_status::ready;
             if (!ready) continue;
             op->built_ = op->build_.get();
             op->progress_ = 0.9f;
@@ -318,7 +434,8 @@ void World::ReplaceScene(std::unique_ptr<Scene> scene) {
     for (SceneObject* root : roots_) {
         if (!root->survivesLoads_) doomed.push_back(root);
     }
-    for (SceneObject* root : doomed) Destroy(root);
+    for (SceneObject* root : doomed)
+        Destroy(root);
     FlushDestroyed();
     activeScene_ = scene->Name();
     log_.Info("Scene \"" + activeScene_ + "\" loaded");
@@ -330,10 +447,14 @@ void World::Commit(Scene& scene) {
         SceneObject* raw = object.get();
         objectSlots_[raw] = objects_.size();
         objects_.push_back(object);
-        RegisterObject(*raw);
     }
-    for (SceneObject* root : scene.roots_) roots_.push_back(root);
-    for (Component* c : scene.components_) RegisterComponent(*c, false);
+    // Roots join first: the indexes sort by hierarchy position.
+    for (SceneObject* root : scene.roots_)
+        AddRoot(*root);
+    for (auto& object : scene.objects_)
+        RegisterObject(*object);
+    for (Component* c : scene.components_)
+        RegisterComponent(*c, false);
     // Hooks run after every object is in place, so lookups made in them see the whole scene.
     for (Component* c : scene.components_) {
         if (c->owner_->activeInHierarchy_) RunCreationHooks(*c);
@@ -356,24 +477,32 @@ void World::Step(double realSeconds) {
 
     input_.BeginFrame();
     if (inputFeeder_) inputFeeder_(input_);
-    for (auto& hook : frameStartHooks_) hook();
+    for (auto& hook : frameStartHooks_)
+        hook();
     ServiceBackgroundLoads();
-    for (auto& s : subsystems_) s->FrameStart(*this);
+    // Index loops: a subsystem may be added on first use from inside another one's hook.
+    for (size_t i = 0; i < subsystems_.size(); ++i)
+        subsystems_[i]->FrameStart(*this);
 
     fixedAccumulator_ += deltaTime_;
     int fixedSteps = 0;
-    while (fixedAccumulator_ >= FIXED_STEP - TIME_EPSILON && fixedSteps < MAX_FIXED_STEPS_PER_FRAME) {
-        for (auto& s : subsystems_) s->FixedStep(*this, FIXED_STEP);
+    while (fixedAccumulator_ >= FIXED_STEP - TIME_EPSILON &&
+           fixedSteps < MAX_FIXED_STEPS_PER_FRAME) {
+        for (size_t i = 0; i < subsystems_.size(); ++i)
+            subsystems_[i]->FixedStep(*this, FIXED_STEP);
         fixedAccumulator_ -= FIXED_STEP;
         ++fixedSteps;
     }
-    if (fixedSteps == MAX_FIXED_STEPS_PER_FRAME) fixedAccumulator_ = 0.0;  // no spiral after a stall
+    if (fixedSteps == MAX_FIXED_STEPS_PER_FRAME)
+        fixedAccumulator_ = 0.0;  // no spiral after a stall
 
     RunStarts();
     RunUpdates();
     RunRoutines();
     RunDelayedCalls();
-    for (auto& s : subsystems_) s->LateFrame(*this);
+    for (size_t i = 0; i < subsystems_.size(); ++i)
+        subsystems_[i]->LateFrame(*this);
+    FlushDestroyedComponents();
     FlushDestroyed();
     if (!pendingLoad_.empty()) {
         const std::string name = std::move(pendingLoad_);
@@ -390,7 +519,8 @@ void World::RunStarts() {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c->destroyed_ || c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+        if (c->destroyed_ || c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_)
+            continue;
         // An object destroyed in its creation hook never gets its first frame.
         if (c->owner_->destroyPending_) continue;
         c->started_ = true;
@@ -402,7 +532,8 @@ void World::RunUpdates() {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+        if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_)
+            continue;
         c->Update();
     }
 }
@@ -411,7 +542,8 @@ void World::RunGui() {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_) continue;
+        if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_)
+            continue;
         c->OnGui();
     }
 }
@@ -508,12 +640,14 @@ void World::StopRoutinesOf(const Component& owner) {
 
 size_t World::RoutineCount() const {
     size_t n = 0;
-    for (const auto& record : routines_) n += record.stopped ? 0 : 1;
+    for (const auto& record : routines_)
+        n += record.stopped ? 0 : 1;
     return n;
 }
 
 void World::ScheduleCall(Component& owner, std::string operation, double seconds) {
-    calls_.push_back(DelayedCall{&owner, std::move(operation), time_ + seconds, frame_.load(), false});
+    calls_.push_back(
+        DelayedCall{&owner, std::move(operation), time_ + seconds, frame_.load(), false});
 }
 
 void World::CancelCallsOf(const Component& owner) {
@@ -544,7 +678,8 @@ void World::FlushDestroyed() {
         std::vector<SceneObject*> doomed;
         std::function<void(SceneObject*)> collect = [&](SceneObject* o) {
             doomed.push_back(o);
-            for (SceneObject* child : o->children_) collect(child);
+            for (SceneObject* child : o->children_)
+                collect(child);
         };
         for (SceneObject* o : batch) {
             // A child whose parent is in the same batch goes with the parent.
@@ -573,22 +708,23 @@ void World::FlushDestroyed() {
                 c->destroyed_ = true;
                 StopRoutinesOf(*c);
                 CancelCallsOf(*c);
-                for (auto& s : subsystems_) s->ComponentDestroyed(*c);
+                for (auto& s : subsystems_)
+                    s->ComponentDestroyed(*c);
                 auto& typed = byType_[std::type_index(typeid(*c))];
                 auto found = std::find(typed.begin(), typed.end(), c.get());
                 if (found != typed.end()) typed.erase(found);
             }
-            EraseOne(byName_[o->name_], o);
-            EraseOne(byTag_[o->tag_], o);
         }
+        UnindexAll(doomed);
         std::erase_if(components_, [](Component* c) { return c->destroyed_; });
-        for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) DestroyNow(**it);
+        for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
+            DestroyNow(**it);
     }
 }
 
 void World::DestroyNow(SceneObject& object) {
     if (object.parent_ != nullptr) {
-        EraseOne(object.parent_->children_, &object);
+        SceneObject::RemoveSibling(object.parent_->children_, object);
         object.parent_ = nullptr;
     } else {
         RemoveRoot(object);

@@ -10,7 +10,9 @@
 //   9 deferred destruction, scene load  10 render                11 interface pass (OnGui)
 //
 // Lookups by name or tag find active objects only, first in hierarchy order; they are indexed, so
-// they cost the same with ten objects or a hundred thousand.
+// they cost the same with ten objects or a hundred thousand. Each name's and tag's list is kept
+// sorted in hierarchy order (every object knows its sibling index), so the answer is the first
+// active entry rather than the least of a scan.
 
 #include "engine/Component.h"
 #include "engine/Input.h"
@@ -41,7 +43,7 @@ struct StringHash {
 };
 
 class World {
-public:
+  public:
     static constexpr double FIXED_STEP = 1.0 / 50.0;
 
     World(Platform& platform, Log& log, uint64_t seed = 1);
@@ -58,6 +60,8 @@ public:
     SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
     /// Destroys the object and its subtree at the end of the frame.
     void Destroy(SceneObject* object);
+    /// Switches the component off now and removes it from its object at the end of the frame.
+    void DestroyComponent(Component* component);
     /// Clones a template's tree into the world at a world position and rotation.
     SceneObject* Instantiate(const TemplateObject& templ, glm::vec3 position, glm::quat rotation,
                              SceneObject* parent = nullptr);
@@ -85,7 +89,8 @@ public:
         auto it = byType_.find(std::type_index(typeid(T)));
         if (it == byType_.end()) return found;
         for (Component* c : it->second) {
-            if (!c->destroyed_ && c->owner_->ActiveInHierarchy()) found.push_back(static_cast<T*>(c));
+            if (!c->destroyed_ && c->owner_->ActiveInHierarchy())
+                found.push_back(static_cast<T*>(c));
         }
         return found;
     }
@@ -111,7 +116,8 @@ public:
 
     // --- scenes --------------------------------------------------------------------------------
     SceneRegistry& Scenes() { return scenes_; }
-    /// Replaces the scene at the end of this frame. False, with one error line, for an unknown name.
+    /// Replaces the scene at the end of this frame. False, with one error line, for an unknown
+    /// name.
     bool LoadScene(std::string_view name);
     /// Replaces the scene now (start-up, tests). False for an unknown name.
     bool LoadSceneNow(std::string_view name);
@@ -142,7 +148,9 @@ public:
     /// Called at step 1 of every frame, after the input has been cleared (replay, platform events).
     void SetInputFeeder(std::function<void(Input&)> feeder) { inputFeeder_ = std::move(feeder); }
     /// Called at step 2 of every frame (SDK notification delivery).
-    void AddFrameStartHook(std::function<void()> hook) { frameStartHooks_.push_back(std::move(hook)); }
+    void AddFrameStartHook(std::function<void()> hook) {
+        frameStartHooks_.push_back(std::move(hook));
+    }
     void AddSubsystem(std::unique_ptr<Subsystem> subsystem);
     template <class T>
     T* GetSubsystem() const {
@@ -152,7 +160,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     friend class SceneObject;
     friend class Component;
 
@@ -178,9 +186,14 @@ private:
     void OnActiveChanged(const std::vector<SceneObject*>& changed);
     void OnEnabledChanged(Component& component);
     void RunCreationHooks(Component& component);
-    void AddRoot(SceneObject& object) { roots_.push_back(&object); }
+    void AddRoot(SceneObject& object) { SceneObject::AppendSibling(roots_, object); }
     void RemoveRoot(SceneObject& object);
-    int RootIndex(const SceneObject& object) const;
+    // The name and tag indexes: lists sorted in hierarchy order.
+    void InsertOrdered(std::vector<SceneObject*>& list, SceneObject& object);
+    void EraseOrdered(std::vector<SceneObject*>& list, SceneObject& object);
+    void IndexSubtree(SceneObject& root);
+    void UnindexSubtree(SceneObject& root);
+    void UnindexAll(const std::vector<SceneObject*>& doomed);
 
     void Commit(Scene& scene);
     void ReplaceScene(std::unique_ptr<Scene> scene);
@@ -194,6 +207,7 @@ private:
     bool RoutineReady(const RoutineRecord& record) const;
     void ArmWait(RoutineRecord& record);
     void FlushDestroyed();
+    void FlushDestroyedComponents();
     void DestroyNow(SceneObject& object);
     SceneObject* FirstActive(const std::vector<SceneObject*>* candidates) const;
 
@@ -213,6 +227,7 @@ private:
     std::unordered_map<std::string, std::vector<SceneObject*>, StringHash, std::equal_to<>> byTag_;
     std::unordered_map<std::type_index, std::vector<Component*>> byType_;
     std::vector<SceneObject*> pendingDestroy_;
+    std::vector<Component*> pendingComponentDestroy_;
     bool componentsDirty_ = false;
 
     std::vector<RoutineRecord> routines_;

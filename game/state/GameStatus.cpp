@@ -2,6 +2,7 @@
 
 #include "engine/AudioSource.h"
 #include "engine/Platform.h"
+#include "game/ads/AdsIntegration.h"
 #include "game/state/Report.h"
 
 namespace game {
@@ -80,6 +81,40 @@ std::string GameStatus::GetSavePath(std::string_view filename) {
     }
     return Join(CutAtLastSlash(platform.DataPath()), filename);
 }
+
+namespace {
+// The registered ad manager, or null with one error line.
+AdsIntegration* AdManager() {
+    AdsIntegration* manager = AdsIntegration::Instance.Get();
+    if (manager == nullptr) ReportError("No ad manager has registered");
+    return manager;
+}
+}  // namespace
+
+void GameStatus::ShowBanner() {
+    if (AdsIntegration* manager = AdManager()) manager->ShowBanner();
+}
+
+void GameStatus::HideBanner() {
+    if (AdsIntegration* manager = AdManager()) manager->HideBanner();
+}
+
+void GameStatus::ShowInterstitial() {
+    if (AdsIntegration* manager = AdManager()) manager->ShowInterstitial();
+}
+
+void GameStatus::LogGoogleAnalytics() {}
+
+void GameStatus::AdsStartMainMenu() {
+    if (AdsIntegration* manager = AdManager()) {
+        manager->ShowBanner();
+        manager->LoadInterstitial();
+    }
+}
+
+void GameStatus::AdsUpdateMainMenu() {}
+void GameStatus::AdsAwakeGamePlay() {}
+void GameStatus::AdsUpdateGamePlay() {}
 
 engine::SceneObject* GameStatus::GetCanvasPanel(std::string_view panelName) {
     return GetCanvasPanel("Canvas", panelName);

@@ -79,15 +79,23 @@ class GameStatus {
         return object == nullptr ? nullptr : object->GetComponent<T>();
     }
 
-    // --- advertising hooks (they do nothing) ---
-    static void ShowBanner() {}
-    static void HideBanner() {}
-    static void ShowInterstitial() {}
-    static void LogGoogleAnalytics() {}
-    static void AdsStartMainMenu() {}
-    static void AdsUpdateMainMenu() {}
-    static void AdsAwakeGamePlay() {}
-    static void AdsUpdateGamePlay() {}
+    // --- advertising hooks: they reach the registered ad manager; with none, one error line ---
+    /// Shows the ad manager's banner.
+    static void ShowBanner();
+    /// Hides the ad manager's banner.
+    static void HideBanner();
+    /// Shows the ad manager's interstitial.
+    static void ShowInterstitial();
+    /// No analytics are sent; kept for callers that expect the hook.
+    static void LogGoogleAnalytics();
+    /// What the main menu asks before its first frame: the banner, then an interstitial load.
+    static void AdsStartMainMenu();
+    /// No per-frame ad work in the main menu.
+    static void AdsUpdateMainMenu();
+    /// No ad work when the firing scene wakes.
+    static void AdsAwakeGamePlay();
+    /// No per-frame ad work in the firing view.
+    static void AdsUpdateGamePlay();
 };
 
 }  // namespace game

@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "platform/DeviceIdentity.h"
+#include "platform/UrlOpener.h"
+
 namespace platform {
 
 std::string UserDataFolder() {
@@ -21,12 +24,20 @@ HeadlessPlatform::HeadlessPlatform(HeadlessConfig config) : config_(std::move(co
     // Desktop data paths follow the layout the save-path rule expects: the writable folder is the
     // parent of the data path.
     if (config_.dataPath.empty()) config_.dataPath = UserDataFolder() + "/data";
-    if (config_.persistentDataPath.empty()) config_.persistentDataPath = UserDataFolder() + "/files";
+    if (config_.persistentDataPath.empty())
+        config_.persistentDataPath = UserDataFolder() + "/files";
+    if (config_.identityFolder.empty()) config_.identityFolder = UserDataFolder();
 }
 
 std::optional<std::string> HeadlessPlatform::SecureSetting(const std::string& name) {
-    (void)name;
-    return std::nullopt;
+    if (name != "android_id") return std::nullopt;
+    if (auto fromEnvironment = AndroidIdFromEnvironment()) return fromEnvironment;
+    // Kept for the run, as a phone's identifier does not change under a running game.
+    if (!androidId_) {
+        identityError_.clear();
+        androidId_ = LoadOrCreateDeviceIdentity(config_.identityFolder, identityError_);
+    }
+    return androidId_;
 }
 
 bool HeadlessPlatform::OpenUrl(const std::string& url, std::string& error) {
@@ -34,7 +45,14 @@ bool HeadlessPlatform::OpenUrl(const std::string& url, std::string& error) {
         error = "empty URL";
         return false;
     }
+    // Recorded as the opener would receive it, whatever comes of it next.
     record_.openedUrls.push_back(url);
+    if (config_.kind == engine::PlatformKind::Desktop && !DesktopCanOpen(url)) {
+        const std::string scheme = UrlScheme(url);
+        error = scheme.empty() ? "the URL has no scheme the desktop can open"
+                               : "the desktop cannot open \"" + scheme + ":\" URLs";
+        return false;
+    }
     return true;
 }
 

@@ -28,12 +28,14 @@ struct HeadlessConfig {
     std::string dataPath;            ///< defaults from the user's data folder
     std::string persistentDataPath;  ///< defaults from the user's data folder
     std::string companyName = "Gunsmith Games";
+    /// Where the device identifier is kept; defaults to the user's data folder.
+    std::string identityFolder;
     int screenWidth = 1280;
     int screenHeight = 720;
 };
 
 class HeadlessPlatform : public engine::Platform {
-public:
+  public:
     explicit HeadlessPlatform(HeadlessConfig config = {});
 
     engine::PlatformKind Kind() const override { return config_.kind; }
@@ -59,10 +61,14 @@ public:
 
     const PlatformRecord& Record() const { return record_; }
     PlatformRecord& MutableRecord() { return record_; }
+    /// Why the last SecureSetting("android_id") found no identifier; empty when it found one.
+    const std::string& IdentityError() const { return identityError_; }
 
-private:
+  private:
     HeadlessConfig config_;
     PlatformRecord record_;
+    std::optional<std::string> androidId_;
+    std::string identityError_;
 };
 
 /// The game's data folder for this user: $GUNSIM_DATA_DIR, else $XDG_DATA_HOME/gunsim, else

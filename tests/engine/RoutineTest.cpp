@@ -146,7 +146,7 @@ class FlagOperation : public engine::AsyncOperation {
 
 engine::Routine WaitsFor(engine::World* world, Trace* trace,
                          std::shared_ptr<const engine::AsyncOperation> operation) {
-    co_await engine::WaitFor{std::move(operation)};
+    co_await engine::WaitFor{operation};
     trace->frames.push_back(world->FrameCount());
     trace->finished = true;
 }

@@ -1,0 +1,161 @@
+#include "app/WindowRunner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "app/HeadlessRunner.h"
+#include "app/StateReport.h"
+#include "engine/Json.h"
+#include "engine/World.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "platform/sdl/SdlPlatform.h"
+
+#ifndef GUNSIM_COMPANY_NAME
+#define GUNSIM_COMPANY_NAME "Gunsmith Games"
+#endif
+
+namespace app {
+namespace {
+
+// A stall (a dragged window, a breakpoint) must not make the game leap ahead.
+constexpr double MAX_FRAME_SECONDS = 0.1;
+
+// Where each shown widget is on the picture (pixels, origin top left), so that a check of a
+// picture knows where to look for a control or a label.
+void AddScreenSection() {
+    AddStateSection("screen", [](engine::JsonWriter& json, const engine::World& world) {
+        const engine::UiSystem* ui = world.GetSubsystem<engine::UiSystem>();
+        if (ui == nullptr) {
+            json.Null();
+            return;
+        }
+        const glm::vec2 screen = ui->ScreenSize();
+        json.BeginObject();
+        json.Key("width").Int(static_cast<long long>(screen.x));
+        json.Key("height").Int(static_cast<long long>(screen.y));
+        json.Key("widgets").BeginArray();
+        for (const engine::UiDrawItem& item : ui->DrawList()) {
+            json.BeginObject();
+            json.Key("name").String(item.object->Name());
+            json.Key("x").Int(static_cast<long long>(item.rect.min.x));
+            json.Key("y").Int(static_cast<long long>(screen.y - item.rect.min.y - item.rect.size.y));
+            json.Key("width").Int(static_cast<long long>(item.rect.size.x));
+            json.Key("height").Int(static_cast<long long>(item.rect.size.y));
+            json.Key("text").String(item.text != nullptr ? item.text->text : std::string());
+            json.EndObject();
+        }
+        json.EndArray();
+        json.EndObject();
+    });
+}
+
+}  // namespace
+
+bool IsSafePictureName(const std::string& name) {
+    if (name.empty() || name.size() > 100 || name.front() == '.' || name.back() == '.') return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-' || c == '.';
+    });
+}
+
+int RunWindow(const Options& options) {
+    const bool offscreen = options.mode == Mode::Offscreen;
+    platform::SdlConfig config;
+    config.offscreen = offscreen;
+    config.windowed = options.windowed;
+    config.width = options.width;
+    config.height = options.height;
+    config.companyName = GUNSIM_COMPANY_NAME;
+
+    std::filesystem::path captureDir;
+    if (!options.captureDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(options.captureDir, ec);
+        if (ec || !std::filesystem::is_directory(options.captureDir)) {
+            std::fprintf(stderr, "gunsim: cannot use %s for pictures: %s\n", options.captureDir.c_str(),
+                         ec ? ec.message().c_str() : "not a folder");
+            return 2;
+        }
+        captureDir = options.captureDir;
+    }
+
+    std::string error;
+    std::unique_ptr<platform::SdlPlatform> device = platform::SdlPlatform::Create(config, error);
+    if (!device) {
+        std::fprintf(stderr, "gunsim: %s\n", error.c_str());
+        return NO_DISPLAY_EXIT_CODE;
+    }
+
+    RunBackend backend;
+    backend.device = device.get();
+    backend.record = [&device]() -> const platform::PlatformRecord& { return device->Record(); };
+    backend.pollInput = [&device](engine::World& world, engine::Input& input) {
+        device->PollInput(world, input);
+    };
+    backend.deterministic = offscreen;
+    backend.endsByItself = offscreen;
+    backend.shot = [&device, &captureDir](const std::string& name, std::string& reason) {
+        if (captureDir.empty()) {
+            reason = "no --capture-dir to write pictures to";
+            return false;
+        }
+        if (!IsSafePictureName(name)) {
+            reason = "a picture name is letters, digits, \"_\", \"-\" and inner dots";
+            return false;
+        }
+        device->CaptureFrame((captureDir / (name + ".png")).string());
+        return true;
+    };
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now();
+    bool first = true;
+    if (!offscreen) {
+        backend.frameSeconds = [&last, &first, &options] {
+            const Clock::time_point now = Clock::now();
+            const double seconds = first ? options.dt : std::chrono::duration<double>(now - last).count();
+            first = false;
+            last = now;
+            return std::clamp(seconds, 0.0, MAX_FRAME_SECONDS);
+        };
+    }
+
+    // What a frame costs offscreen, where nothing waits for a display.
+    int64_t frames = 0;
+    double renderTotal = 0.0, renderWorst = 0.0, frameTotal = 0.0, frameWorst = 0.0;
+    Clock::time_point frameStart = Clock::now();
+    backend.afterFrame = [&] {
+        const Clock::time_point now = Clock::now();
+        const double frameMs = std::chrono::duration<double, std::milli>(now - frameStart).count();
+        frameStart = now;
+        ++frames;
+        renderTotal += device->LastRenderMilliseconds();
+        renderWorst = std::max(renderWorst, device->LastRenderMilliseconds());
+        frameTotal += frameMs;
+        frameWorst = std::max(frameWorst, frameMs);
+        return !device->WindowClosed();
+    };
+
+    AddScreenSection();
+    const int code = RunGame(options, backend);
+    if (offscreen && frames > 0) {
+        const double n = static_cast<double>(frames);
+        std::fprintf(stderr,
+                     "gunsim: offscreen %dx%d on %s: %lld frames, frame %.2f ms mean / %.2f ms worst, "
+                     "render %.2f ms mean / %.2f ms worst\n",
+                     device->ScreenWidth(), device->ScreenHeight(), device->GlRendererName().c_str(),
+                     static_cast<long long>(frames), frameTotal / n, frameWorst, renderTotal / n, renderWorst);
+        if (!captureDir.empty()) {
+            std::fprintf(stderr, "gunsim: pictures in %s\n", std::filesystem::absolute(captureDir).string().c_str());
+        }
+    }
+    return code;
+}
+
+}  // namespace app

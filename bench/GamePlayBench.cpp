@@ -1,0 +1,249 @@
+// Frames of the firing view, in process: the game is taken there the way a player goes (menus,
+// weapon selection) by a replay, then driven through the game's own calls. One benchmark
+// iteration is one headless frame.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "app/Replay.h"
+#include "app/StateReport.h"
+#include "bench/GameWorld.h"
+#include "engine/SceneObject.h"
+#include "engine/ui/UiSystem.h"
+#include "game/screens/DynamicButtonClick.h"
+#include "game/weapons/GunHandler.h"
+#include "game/weapons/Player.h"
+#include "game/weapons/Projectiles.h"
+#include "game/weapons/Reload.h"
+
+namespace {
+
+// Plays the replay text to its end; false (and the benchmark skipped) when it does not get there.
+bool PlayTo(benchmark::State& state, bench::GameWorld& game, const std::string& text) {
+    app::ReplayScript script;
+    std::string error;
+    if (!app::ParseReplay("bench", text, script, error)) {
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+    engine::World& world = game.world;
+    world.SetDeterministicJoins(true);
+    if (!world.LoadSceneNow("Boot")) {
+        state.SkipWithError("no \"Boot\" scene");
+        return false;
+    }
+    app::ReplayHost host;
+    host.panelActive = [&world](const std::string& name) { return app::PanelActive(world, name); };
+    host.controlCentre = [&world](const std::string& name, glm::vec2& centre) {
+        const auto found = engine::UiSystem::Of(world).ControlCentre(name);
+        if (found) centre = *found;
+        return found.has_value();
+    };
+    host.writeState = [](const std::string&, std::string&) { return true; };
+    host.closeAd = [] {};
+    host.shot = [](const std::string&, std::string&) { return true; };
+    auto player = std::make_shared<app::ReplayPlayer>(std::move(script), std::move(host));
+    world.SetInputFeeder([player, &world](engine::Input& input) { player->FrameStart(world, input); });
+    for (int frame = 0; frame < 60 * 60 && !player->Finished() && player->FailureCode() == 0; ++frame)
+        world.Step(bench::FRAME);
+    world.SetInputFeeder({});
+    if (player->FailureCode() != 0 || !player->Finished()) {
+        state.SkipWithError(("the replay did not reach its end: " + player->Failure()).c_str());
+        return false;
+    }
+    return true;
+}
+
+// The game keeps its state in statics (as it may: one world per process), so a process holds one
+// game, and scripts/bench.sh runs each of these benchmarks in a process of its own. Google
+// Benchmark calls a benchmark more than once while it settles on an iteration count; the set-up
+// below therefore happens once and later calls pick the game up where it is.
+bench::GameWorld& Session() {
+    static bench::GameWorld* game = new bench::GameWorld;  // lives as long as the process
+    return *game;
+}
+
+bool ReachedOnce(benchmark::State& state, const std::string& text) {
+    static std::string reached;
+    static std::string failure;
+    if (!failure.empty()) {
+        state.SkipWithError(failure.c_str());
+        return false;
+    }
+    if (!reached.empty()) {
+        if (reached == text) return true;
+        state.SkipWithError("one set-up per process: run each benchmark on its own");
+        return false;
+    }
+    if (!PlayTo(state, Session(), text)) {
+        failure = "the set-up failed earlier in this process";
+        return false;
+    }
+    reached = text;
+    return true;
+}
+
+// From start-up into the firing view with the gun behind that selection control.
+bool EnterFiringView(benchmark::State& state, bench::GameWorld& game, const std::string& weapon) {
+    (void)game;
+    return ReachedOnce(state,
+                  "until MainMenuPanel 30\n"
+                  "click WeaponaryButton\n"
+                  "until SelectWeaponPanel 5\n"
+                  "click " + weapon + "\n"
+                  "until HudPanel 5\n"
+                  "wait 1\n");
+}
+
+game::Player* CurrentPlayer(benchmark::State& state) {
+    game::GunHandler* rack = game::GunHandler::Find();
+    game::Player* player = rack == nullptr ? nullptr : rack->CurrentPlayer();
+    if (player == nullptr) state.SkipWithError("no current gun in the firing view");
+    return player;
+}
+
+void BM_GamePlayFrameIdle(benchmark::State& state) {
+    bench::GameWorld& game = Session();
+    if (!EnterFiringView(state, game, "Weapon11")) return;
+    for (auto _ : state)
+        game.world.Step(bench::FRAME);
+    state.counters["objects"] = static_cast<double>(game.world.ObjectCount());
+}
+
+// The minigun held down in semi-automatic: a shot every 0.05 s, each with its casing, bullet,
+// hole and effects; the magazine is topped up outside the timing so that it never runs dry.
+void BM_GamePlayFrameMinigun(benchmark::State& state) {
+    bench::GameWorld& game = Session();
+    if (!EnterFiringView(state, game, "Weapon11")) return;
+    game::Player* player = CurrentPlayer(state);
+    if (player == nullptr) return;
+    player->OnPointerDown();
+    int startAmmo = player->GetAmmo();
+    int64_t shots = 0;
+    // Half a second of fire first, so that casings are in the air when the timing starts.
+    for (int i = 0; i < 30; ++i)
+        game.world.Step(bench::FRAME);
+    for (auto _ : state) {
+        game.world.Step(bench::FRAME);
+        if (player->GetAmmo() < 10) {
+            state.PauseTiming();
+            shots += startAmmo - player->GetAmmo();
+            player->ReloadChamber();
+            startAmmo = player->GetAmmo();
+            state.ResumeTiming();
+        }
+    }
+    shots += startAmmo - player->GetAmmo();
+    if (!player->IsFiring()) state.SkipWithError("the minigun stopped firing");
+    state.counters["shots"] = static_cast<double>(shots);
+    state.counters["objects"] = static_cast<double>(game.world.ObjectCount());
+}
+
+// The revolver's staged reload, started again whenever it ends: start, round by round with the
+// cartridges shown one by one, finish.
+void BM_GamePlayFrameRevolverReload(benchmark::State& state) {
+    bench::GameWorld& game = Session();
+    if (!EnterFiringView(state, game, "Weapon8")) return;
+    game::Player* player = CurrentPlayer(state);
+    if (player == nullptr) return;
+    auto* reload = player->Object().GetComponent<game::Reload>();
+    if (reload == nullptr) {
+        state.SkipWithError("the revolver has no staged reload");
+        return;
+    }
+    int64_t reloads = 0;
+    for (auto _ : state) {
+        if (!reload->Enabled()) {
+            state.PauseTiming();
+            game::ReloadPress();
+            ++reloads;
+            state.ResumeTiming();
+        }
+        game.world.Step(bench::FRAME);
+    }
+    state.counters["reloads"] = static_cast<double>(reloads);
+}
+
+// Live casings: the cost a frame pays for each one in flight or at rest. They are thrown from
+// the ejector on a grid, a hand's breadth apart, and kept alive for the whole measurement.
+void BM_GamePlayFrameCasings(benchmark::State& state) {
+    bench::GameWorld& game = Session();
+    if (!EnterFiringView(state, game, "Weapon11")) return;
+    game::Player* player = CurrentPlayer(state);
+    if (player == nullptr) return;
+    if (!player->shell) {
+        state.SkipWithError("the gun has no casing template");
+        return;
+    }
+    engine::SceneObject* ejector = game.world.FindWithTag("ShellEject");
+    const glm::vec3 origin = ejector != nullptr ? ejector->GetTransform().Position() : glm::vec3(0.0f);
+    const int64_t count = state.range(0);
+    static int64_t spawned = -1;  // the casings of this process, thrown once
+    if (spawned >= 0 && spawned != count) {
+        state.SkipWithError("one casing count per process: run each on its own");
+        return;
+    }
+    constexpr int64_t ROW = 32;
+    constexpr float SPACING = 0.1f;
+    for (int64_t i = 0; i < count && spawned < 0; ++i) {
+        const glm::vec3 at = origin + glm::vec3(static_cast<float>(i % ROW) * SPACING,
+                                                static_cast<float>(i / (ROW * ROW)) * SPACING,
+                                                static_cast<float>((i / ROW) % ROW) * SPACING);
+        engine::SceneObject* casing =
+            game.world.Instantiate(*player->shell, at, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        if (auto* s = casing->GetComponent<game::shell>()) s->waitTime = 1e9f;
+    }
+    spawned = count;
+    for (int i = 0; i < 30; ++i)
+        game.world.Step(bench::FRAME);
+    for (auto _ : state)
+        game.world.Step(bench::FRAME);
+    state.counters["objects"] = static_cast<double>(game.world.ObjectCount());
+}
+
+// A control press through the dispatcher's routine, from the press to its action: the rack's
+// next gun on the weapon-selection panel, whose action shows in the rack's index.
+void BM_ControlPressToAction(benchmark::State& state) {
+    bench::GameWorld& game = Session();
+    if (!ReachedOnce(state,
+                     "until MainMenuPanel 30\nclick WeaponaryButton\nuntil SelectWeaponPanel 5\nwait 1\n"))
+        return;
+    auto* dispatcher = game.world.FindObjectOfType<game::DynamicButtonClick>();
+    if (dispatcher == nullptr || game::GunHandler::Find() == nullptr) {
+        state.SkipWithError("no dispatcher or gun rack");
+        return;
+    }
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const int before = game::GunHandler::index;
+        const auto begin = std::chrono::steady_clock::now();
+        dispatcher->Click("NextGunButton");
+        int64_t n = 0;
+        while (game::GunHandler::index == before && n < 600) {
+            game.world.Step(bench::FRAME);
+            ++n;
+        }
+        const auto end = std::chrono::steady_clock::now();
+        if (game::GunHandler::index == before) {
+            state.SkipWithError("the press never reached its action");
+            return;
+        }
+        frames = n;
+        state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
+        // Let the control's block run out before the next press.
+        for (int i = 0; i < 5; ++i)
+            game.world.Step(bench::FRAME);
+    }
+    state.counters["frames"] = static_cast<double>(frames);
+}
+
+}  // namespace
+
+BENCHMARK(BM_GamePlayFrameIdle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GamePlayFrameMinigun)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GamePlayFrameRevolverReload)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GamePlayFrameCasings)->Arg(0)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ControlPressToAction)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -1,0 +1,39 @@
+#pragma once
+// The game in-process the way the headless runner sets it up: ad network, scenes, resources and
+// the interface system, on a headless device with a silent log.
+
+#include <cstdlib>
+#include <memory>
+
+#include "adsdk/AdNetwork.h"
+#include "content/Scenes.h"
+#include "bench/BenchFrame.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/ui/UiSystem.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace bench {
+
+
+struct GameWorld {
+    platform::HeadlessPlatform device;
+    engine::Log log;
+    engine::World world{device, log, 1};
+
+    GameWorld() {
+        log.SetMinLevel(engine::LogLevel::Error);
+        // BENCH_LOG=1 shows the game's log on stderr, for finding out why a set-up went astray.
+        if (const char* show = std::getenv("BENCH_LOG"); show != nullptr && *show == '1') {
+            log.SetMinLevel(engine::LogLevel::Info);
+            log.AddSink(std::make_shared<engine::StreamSink>(stderr));
+        }
+        adsdk::AdNetwork::SetDefault(std::make_shared<adsdk::AdNetwork>(adsdk::AdNetworkSettings{}));
+        world.AddFrameStartHook([this] { adsdk::AdNetwork::Default()->DeliverDue(world.RealTime()); });
+        content::RegisterResources();
+        content::RegisterScenes(world.Scenes());
+        engine::UiSystem::Of(world);
+    }
+};
+
+}  // namespace bench

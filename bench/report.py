@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""Prints the benchmark figures against their budgets as a small table.
+
+Reads Google Benchmark's JSON output and the instruction counts scripts/bench.sh wrote. A
+figure whose benchmark did not run (not built yet, or skipped with an error) says so instead of
+a number; budgets are reported, never turned into an exit code.
+"""
+import json
+import os
+import re
+import sys
+
+UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def load(path):
+    try:
+        with open(path) as f:
+            data = json.load(f)
+    except (OSError, ValueError):
+        return {}, {}
+    runs = {}
+    for b in data.get("benchmarks", []):
+        if b.get("run_type") == "aggregate":
+            continue
+        # "BM_X/10/iterations:20/manual_time" -> "BM_X/10"
+        name = re.sub(r"/(iterations|manual_time|min_time|repeats)[^/]*", "", b["name"])
+        runs[name] = b
+    return runs, data.get("context", {})
+
+
+def seconds(run):
+    return run["real_time"] * UNIT[run.get("time_unit", "ns")]
+
+
+def fmt_time(s):
+    if s is None:
+        return "-"
+    if s < 1e-6:
+        return "%.1f ns" % (s * 1e9)
+    if s < 1e-3:
+        return "%.2f us" % (s * 1e6)
+    if s < 1.0:
+        return "%.2f ms" % (s * 1e3)
+    return "%.2f s" % s
+
+
+class Table:
+    def __init__(self):
+        self.rows = []
+
+    def add(self, figure, measured, budget, verdict):
+        self.rows.append((figure, measured, budget, verdict))
+
+    def print(self):
+        head = ("figure", "measured", "budget", "")
+        widths = [max(len(str(r[i])) for r in self.rows + [head]) for i in range(4)]
+        line = "  ".join("%-*s" % (widths[i], head[i]) for i in range(4))
+        print(line.rstrip())
+        print("  ".join("-" * w for w in widths))
+        for r in self.rows:
+            print("  ".join("%-*s" % (widths[i], r[i]) for i in range(4)).rstrip())
+
+
+def verdict(ok):
+    return "pass" if ok else "MISS"
+
+
+def problem(runs, name):
+    """Why a benchmark has no figure, or None when it has one."""
+    run = runs.get(name)
+    if run is None:
+        return "not run"
+    if run.get("error_occurred"):
+        return "error: " + run.get("error_message", "?")
+    return None
+
+
+def time_row(t, runs, figure, name, budget_s):
+    why = problem(runs, name)
+    if why:
+        t.add(figure, why, fmt_time(budget_s), "-")
+        return None
+    s = seconds(runs[name])
+    t.add(figure, fmt_time(s), fmt_time(budget_s), verdict(s <= budget_s))
+    return s
+
+
+def main():
+    # report.py CALLGRIND_COUNTS BENCH_JSON...
+    runs, context = {}, {}
+    for path in sys.argv[2:]:
+        more, ctx = load(path)
+        runs.update(more)
+        context = context or ctx
+    counts = {}
+    if len(sys.argv) > 1 and os.path.exists(sys.argv[1]):
+        for line in open(sys.argv[1]):
+            parts = line.split()
+            if len(parts) == 2:
+                counts[parts[0]] = parts[1]
+
+    t = Table()
+    # Lookups: the 100,000-object case within twice the 10-object case.
+    for bench, label in [("BM_FindByName", "Find, unique name"),
+                         ("BM_FindByNameShared", "Find, name shared by all"),
+                         ("BM_FindByTag", "FindWithTag, unique tag"),
+                         ("BM_FindByTagShared", "FindWithTag, tag shared by all"),
+                         ("BM_FindByTagAfterChange", "FindWithTag after a spawn and a destroy")]:
+        names = ["%s/%d" % (bench, n) for n in (10, 1000, 100000)]
+        whys = [problem(runs, n) for n in names]
+        if any(whys):
+            t.add(label + " 10/1k/100k", next(w for w in whys if w), "100k <= 2x 10", "-")
+            continue
+        s = [seconds(runs[n]) for n in names]
+        ratio = s[2] / s[0]
+        t.add(label + " 10/1k/100k", " / ".join(fmt_time(x) for x in s) + "  (x%.2f)" % ratio,
+              "100k <= 2x 10", verdict(ratio <= 2.0))
+
+    time_row(t, runs, "LoadSceneAsync \"Boot\"", "BM_LoadSceneAsyncBoot", 0.150)
+    time_row(t, runs, "LoadSceneAsync \"GamePlay\"", "BM_LoadSceneAsyncGamePlay", 0.150)
+    time_row(t, runs, "first frame, whole process, headless", "BM_FirstFrameHeadless", 0.200)
+    time_row(t, runs, "first frame, whole process, offscreen", "BM_FirstFrameOffscreen", 0.200)
+
+    for name, label, budget in [("BM_PeakMemoryHeadless", "peak memory, headless 10 s run", 40.0),
+                                ("BM_PeakMemoryOffscreen", "peak memory, offscreen 10 s run", 150.0)]:
+        why = problem(runs, name)
+        if why:
+            t.add(label, why, "%.0f MB" % budget, "-")
+            continue
+        mb = runs[name].get("peak_MB", 0.0)
+        t.add(label, "%.1f MB" % mb, "%.0f MB" % budget, verdict(mb <= budget))
+
+    # Frames of the firing view, in process.
+    for name, label in [("BM_GamePlayFrameIdle", "gameplay frame, firing view idle"),
+                        ("BM_GamePlayFrameMinigun", "gameplay frame, minigun semi-auto firing"),
+                        ("BM_GamePlayFrameRevolverReload", "gameplay frame, staged revolver reload")]:
+        time_row(t, runs, label, name, 50e-6)
+
+    # Casings: the cost each live casing adds to a frame, which must not grow with their number.
+    names = ["BM_GamePlayFrameCasings/%d" % n for n in (0, 10, 100, 1000)]
+    whys = [problem(runs, n) for n in names]
+    if any(whys):
+        t.add("frame cost per live casing 10/100/1000", next(w for w in whys if w),
+              "linear", "-")
+    else:
+        base = seconds(runs[names[0]])
+        per = [(seconds(runs[names[i]]) - base) / n for i, n in ((1, 10), (2, 100), (3, 1000))]
+        ok = per[2] <= 2.0 * max(per[1], per[0])
+        t.add("frame cost per live casing 10/100/1000",
+              " / ".join(fmt_time(max(p, 0.0)) for p in per),
+              "linear (1000 <= 2x)", verdict(ok))
+
+    why = problem(runs, "BM_ControlPressToAction")
+    if why:
+        t.add("control press to action (cost of its frames)", why, "report", "-")
+    else:
+        r = runs["BM_ControlPressToAction"]
+        t.add("control press to action (cost of its frames)",
+              "%s over %d frames" % (fmt_time(seconds(r)), int(r.get("frames", 0))), "report", "-")
+
+    time_row(t, runs, "offscreen frame 1280x720 while firing", "BM_OffscreenFrameFiring", 0.008)
+
+    for key, label in [("headless_menu", "instructions per headless frame (menus)"),
+                       ("headless_firing", "instructions per headless frame (firing)")]:
+        if key in counts:
+            t.add(label + ", callgrind", counts[key], "report", "-")
+
+    t.print()
+    cpu = ""
+    try:
+        for line in open("/proc/cpuinfo"):
+            if line.startswith("model name"):
+                cpu = line.split(":", 1)[1].strip()
+                break
+    except OSError:
+        pass
+    print("\nmachine: %s, %s cores (nproc), load average %s; %s" % (
+        cpu or "?", len(os.sched_getaffinity(0)), " ".join("%.1f" % x for x in os.getloadavg()),
+        context.get("library_build_type", "") and "benchmark library " +
+        context.get("library_build_type", "")))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,37 @@
+#pragma once
+// The "GamePlay" scene in sections, one per canvas or panel. Each section adds its part to the
+// scene being built; another room adds its own part (the gun rack, the heads-up display's
+// controls) as one more section called from BuildGamePlayScene.
+
+#include "engine/Scene.h"
+#include "engine/SceneObject.h"
+
+namespace game {
+class DynamicButtonClick;
+}
+
+namespace content {
+
+/// What the sections share while the scene is built.
+struct GamePlayBuild {
+    engine::Scene& scene;
+    /// The dispatcher on "ButtonHandler"; every control's press goes to it.
+    game::DynamicButtonClick* dispatcher = nullptr;
+    engine::SceneObject* backCanvas = nullptr;  ///< "BackCanvas", behind the 3D view
+    engine::SceneObject* canvas = nullptr;      ///< "Canvas", in front of it
+};
+
+void BuildDispatcher(GamePlayBuild& build);
+void BuildClickSound(GamePlayBuild& build);
+void BuildBackCanvas(GamePlayBuild& build);
+void BuildMainMenuPanel(GamePlayBuild& build);
+void BuildSettingPanel(GamePlayBuild& build);
+void BuildExitPanel(GamePlayBuild& build);
+void BuildSelectWeaponPanel(GamePlayBuild& build);
+void BuildGamePlayPanel(GamePlayBuild& build);
+void BuildFrontCanvas(GamePlayBuild& build);
+void BuildHudPanel(GamePlayBuild& build);
+/// Last: its creation hook switches to the main menu, so the panels must exist by then.
+void BuildScreenFlow(GamePlayBuild& build);
+
+}  // namespace content

@@ -1,0 +1,396 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RigidBody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace engine {
+namespace {
+
+btVector3 ToBt(glm::vec3 v) {
+    return btVector3(v.x, v.y, v.z);
+}
+glm::vec3 ToGlm(const btVector3& v) {
+    return glm::vec3(static_cast<float>(v.x()), static_cast<float>(v.y()),
+                     static_cast<float>(v.z()));
+}
+btQuaternion ToBt(glm::quat q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+glm::quat ToGlm(const btQuaternion& q) {
+    return glm::quat(static_cast<float>(q.w()), static_cast<float>(q.x()),
+                     static_cast<float>(q.y()), static_cast<float>(q.z()));
+}
+
+glm::vec3 WorldScale(const SceneObject& object) {
+    glm::vec3 scale(1.0f);
+    for (const SceneObject* o = &object; o != nullptr; o = o->Parent()) {
+        scale *= o->GetTransform().LocalScale();
+    }
+    return glm::abs(scale);
+}
+
+template <class T>
+T* FirstLive(const SceneObject& object) {
+    for (const auto& c : object.Components()) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && t->IsActiveAndEnabled()) return t;
+    }
+    return nullptr;
+}
+
+// A body without a collider is simulated but touches nothing (collision group and mask 0).
+constexpr float COLLIDERLESS_RADIUS = 0.05f;
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    struct Entry {
+        SceneObject* object = nullptr;
+        Collider* collider = nullptr;
+        RigidBody* body = nullptr;
+        std::unique_ptr<btCollisionShape> shape;
+        std::unique_ptr<btRigidBody> rigid;
+        glm::vec3 offset{0.0f};  // collider centre in the object's axes, scaled
+        glm::vec3 lastPosition{0.0f};
+        glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+
+    explicit Impl(World& w)
+        : world(w),
+          dispatcher(&configuration),
+          dynamics(&dispatcher, &broadphase, &solver, &configuration) {
+        dynamics.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    }
+    ~Impl() {
+        for (auto& [object, entry] : entries)
+            dynamics.removeRigidBody(entry->rigid.get());
+    }
+
+    btTransform BodyPose(const Entry& e) const {
+        const Transform& t = e.object->GetTransform();
+        const glm::quat r = t.Rotation();
+        return btTransform(ToBt(r), ToBt(t.Position() + r * e.offset));
+    }
+
+    void Remove(SceneObject* object) {
+        auto it = entries.find(object);
+        if (it == entries.end()) return;
+        dynamics.removeRigidBody(it->second->rigid.get());
+        byBody.erase(it->second->rigid.get());
+        entries.erase(it);
+        // A rebuilt body keeps its touches (no fresh collision); a dying object's address may be
+        // reused, so its touches go.
+        if (object->IsDestroyPending()) {
+            std::erase_if(touching, [object](const auto& pair) {
+                return pair.first == object || pair.second == object;
+            });
+        }
+    }
+
+    void Build(SceneObject& object) {
+        Remove(&object);
+        if (!object.ActiveInHierarchy() || object.IsDestroyPending()) return;
+        Collider* collider = FirstLive<Collider>(object);
+        RigidBody* body = FirstLive<RigidBody>(object);
+        if (collider == nullptr && body == nullptr) return;
+
+        auto e = std::make_unique<Entry>();
+        e->object = &object;
+        e->collider = collider;
+        e->body = body;
+        const glm::vec3 scale = WorldScale(object);
+        const float maxScale = std::max(scale.x, std::max(scale.y, scale.z));
+        float extent = COLLIDERLESS_RADIUS;
+        if (collider == nullptr) {
+            e->shape = std::make_unique<btSphereShape>(COLLIDERLESS_RADIUS);
+        } else {
+            e->offset = collider->center * scale;
+            switch (collider->shape) {
+                case ColliderShape::Box: {
+                    const glm::vec3 half =
+                        glm::max(collider->size * scale * 0.5f, glm::vec3(1e-4f));
+                    e->shape = std::make_unique<btBoxShape>(ToBt(half));
+                    extent = std::min(half.x, std::min(half.y, half.z));
+                    break;
+                }
+                case ColliderShape::Sphere:
+                    extent = std::max(collider->radius * maxScale, 1e-4f);
+                    e->shape = std::make_unique<btSphereShape>(extent);
+                    break;
+                case ColliderShape::Capsule: {
+                    const float r = std::max(collider->radius * std::max(scale.x, scale.z), 1e-4f);
+                    const float h = std::max(collider->height * scale.y - 2.0f * r, 0.0f);
+                    e->shape = std::make_unique<btCapsuleShape>(r, h);
+                    extent = r;
+                    break;
+                }
+            }
+        }
+
+        const float mass = body != nullptr ? std::max(body->mass, 1e-4f) : 0.0f;
+        btVector3 inertia(0.0f, 0.0f, 0.0f);
+        if (body != nullptr) e->shape->calculateLocalInertia(mass, inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e->shape.get(), inertia);
+        info.m_startWorldTransform = BodyPose(*e);
+        if (collider != nullptr) {
+            info.m_restitution = collider->bounciness;
+            info.m_friction = collider->friction;
+        }
+        e->rigid = std::make_unique<btRigidBody>(info);
+        e->rigid->setUserPointer(e.get());
+        if (body == nullptr) {
+            e->rigid->setCollisionFlags(e->rigid->getCollisionFlags() |
+                                        btCollisionObject::CF_KINEMATIC_OBJECT);
+            e->rigid->setActivationState(DISABLE_DEACTIVATION);
+            dynamics.addRigidBody(e->rigid.get());
+        } else {
+            e->rigid->setDamping(body->drag, body->angularDrag);
+            if (!body->useGravity) {
+                e->rigid->setFlags(e->rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+                e->rigid->setGravity(btVector3(0.0f, 0.0f, 0.0f));
+            }
+            // Small fast things (casings, arrows) would pass through thin colliders otherwise.
+            e->rigid->setCcdMotionThreshold(extent * 0.5f);
+            e->rigid->setCcdSweptSphereRadius(extent * 0.5f);
+            if (collider == nullptr) {
+                dynamics.addRigidBody(e->rigid.get(), 0, 0);
+            } else {
+                dynamics.addRigidBody(e->rigid.get());
+            }
+        }
+        e->lastPosition = object.GetTransform().Position();
+        e->lastRotation = object.GetTransform().Rotation();
+        byBody[e->rigid.get()] = e.get();
+        entries[&object] = std::move(e);
+    }
+
+    // Fixed colliders follow their transforms; a simulated body moved by game code is teleported.
+    void PushTransforms() {
+        for (auto& [object, e] : entries) {
+            const Transform& t = object->GetTransform();
+            if (e->body == nullptr) {
+                e->rigid->setWorldTransform(BodyPose(*e));
+                continue;
+            }
+            if (t.Position() != e->lastPosition || t.Rotation() != e->lastRotation) {
+                e->rigid->setWorldTransform(BodyPose(*e));
+                e->rigid->activate(true);
+                e->lastPosition = t.Position();
+                e->lastRotation = t.Rotation();
+            }
+        }
+        dynamics.updateAabbs();
+    }
+
+    Entry* Find(const RigidBody& body) const {
+        auto it = entries.find(&body.Object());
+        if (it == entries.end() || it->second->body != &body) return nullptr;
+        return it->second.get();
+    }
+
+    World& world;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld dynamics;
+    std::map<SceneObject*, std::unique_ptr<Entry>> entries;
+    std::unordered_map<const btCollisionObject*, Entry*> byBody;
+    std::set<std::pair<SceneObject*, SceneObject*>> touching;
+};
+
+PhysicsWorld& PhysicsWorld::Of(World& world) {
+    if (auto* existing = world.GetSubsystem<PhysicsWorld>()) return *existing;
+    auto system = std::unique_ptr<PhysicsWorld>(new PhysicsWorld(world));
+    PhysicsWorld& ref = *system;
+    world.AddSubsystem(std::move(system));
+    return ref;
+}
+
+PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::SetGravity(glm::vec3 gravity) {
+    impl_->dynamics.setGravity(ToBt(gravity));
+}
+glm::vec3 PhysicsWorld::Gravity() const {
+    return ToGlm(impl_->dynamics.getGravity());
+}
+size_t PhysicsWorld::BodyCount() const {
+    return impl_->entries.size();
+}
+
+void PhysicsWorld::Refresh(SceneObject& object) {
+    impl_->Build(object);
+}
+
+glm::vec3 PhysicsWorld::VelocityOf(const RigidBody& body) const {
+    const Impl::Entry* e = impl_->Find(body);
+    return e == nullptr ? glm::vec3(0.0f) : ToGlm(e->rigid->getLinearVelocity());
+}
+
+void PhysicsWorld::SetVelocityOf(const RigidBody& body, glm::vec3 velocity) {
+    Impl::Entry* e = impl_->Find(body);
+    if (e == nullptr) return;
+    e->rigid->setLinearVelocity(ToBt(velocity));
+    e->rigid->activate(true);
+}
+
+glm::vec3 PhysicsWorld::AngularVelocityOf(const RigidBody& body) const {
+    const Impl::Entry* e = impl_->Find(body);
+    return e == nullptr ? glm::vec3(0.0f) : ToGlm(e->rigid->getAngularVelocity());
+}
+
+bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
+                           RaycastHit& hit) {
+    hit = RaycastHit{};
+    const float length = glm::length(direction);
+    if (length <= 0.0f || maxDistance <= 0.0f) return false;
+    impl_->PushTransforms();
+    const glm::vec3 end = origin + direction / length * maxDistance;
+    // Colliders that rays pass through (casings, stuck arrows) are skipped, not just reported.
+    struct Closest : btCollisionWorld::ClosestRayResultCallback {
+        Closest(const btVector3& from, const btVector3& to, const Impl& physics)
+            : ClosestRayResultCallback(from, to), impl(physics) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+            auto it =
+                impl.byBody.find(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return it != impl.byBody.end() && it->second->collider != nullptr &&
+                   it->second->collider->hitByRays;
+        }
+        const Impl& impl;
+    };
+    Closest result(ToBt(origin), ToBt(end), *impl_);
+    impl_->dynamics.rayTest(ToBt(origin), ToBt(end), result);
+    if (!result.hasHit()) return false;
+    auto it = impl_->byBody.find(result.m_collisionObject);
+    if (it == impl_->byBody.end()) return false;
+    hit.point = ToGlm(result.m_hitPointWorld);
+    hit.normal = glm::normalize(ToGlm(result.m_hitNormalWorld));
+    hit.distance = static_cast<float>(result.m_closestHitFraction) * maxDistance;
+    hit.collider = it->second->collider;
+    hit.object = it->second->object;
+    return true;
+}
+
+void PhysicsWorld::FixedStep(World& world, double step) {
+    (void)world;
+    Impl& impl = *impl_;
+    impl.PushTransforms();
+    for (auto& [object, e] : impl.entries) {
+        if (e->body == nullptr) continue;
+        const glm::vec3 force = e->body->PendingForce();
+        const glm::vec3 torque = e->body->PendingTorque();
+        if (force != glm::vec3(0.0f) || torque != glm::vec3(0.0f)) {
+            e->rigid->applyCentralForce(ToBt(force));
+            e->rigid->applyTorque(ToBt(torque));
+            e->rigid->activate(true);
+        }
+        e->body->ClearPending();
+    }
+    const btScalar dt = static_cast<btScalar>(step);
+    impl.dynamics.stepSimulation(dt, 1, dt);
+    impl.dynamics.clearForces();
+
+    for (auto& [object, e] : impl.entries) {
+        if (e->body == nullptr || !e->rigid->isActive()) continue;
+        const btTransform& pose = e->rigid->getWorldTransform();
+        const glm::quat r = ToGlm(pose.getRotation());
+        Transform& t = object->GetTransform();
+        t.SetRotation(r);
+        t.SetPosition(ToGlm(pose.getOrigin()) - r * e->offset);
+        e->lastPosition = t.Position();
+        e->lastRotation = t.Rotation();
+    }
+
+    // Gather the pairs that touch now; those that did not touch last step are new collisions.
+    struct Event {
+        Ref<SceneObject> a, b;
+        Collision forA, forB;
+    };
+    std::vector<Event> events;
+    std::set<std::pair<SceneObject*, SceneObject*>> now;
+    const int manifolds = impl.dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = impl.dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        auto ia = impl.byBody.find(m->getBody0());
+        auto ib = impl.byBody.find(m->getBody1());
+        if (ia == impl.byBody.end() || ib == impl.byBody.end()) continue;
+        Impl::Entry* ea = ia->second;
+        Impl::Entry* eb = ib->second;
+        if (ea->collider == nullptr || eb->collider == nullptr) continue;
+        bool anyTouch = false;
+        for (int k = 0; k < m->getNumContacts(); ++k)
+            anyTouch |= m->getContactPoint(k).getDistance() <= 0.0f;
+        if (!anyTouch) continue;
+        auto key = std::minmax(ea->object, eb->object);
+        if (!now.insert(key).second) continue;  // a second manifold of a pair already seen
+        if (impl.touching.count(key) != 0) continue;
+        Event ev;
+        ev.a = ea->object->GetRef();
+        ev.b = eb->object->GetRef();
+        ev.forA.collider = eb->collider;
+        ev.forA.object = eb->object;
+        ev.forA.rigidBody = eb->body;
+        ev.forB.collider = ea->collider;
+        ev.forB.object = ea->object;
+        ev.forB.rigidBody = ea->body;
+        const glm::vec3 va = ToGlm(ea->rigid->getLinearVelocity());
+        const glm::vec3 vb = ToGlm(eb->rigid->getLinearVelocity());
+        ev.forA.relativeVelocity = vb - va;
+        ev.forB.relativeVelocity = va - vb;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& p = m->getContactPoint(k);
+            if (p.getDistance() > 0.0f) continue;
+            // The normal on B points from B towards A.
+            const glm::vec3 n = glm::normalize(ToGlm(p.m_normalWorldOnB));
+            ev.forA.contacts.push_back({ToGlm(p.getPositionWorldOnB()), n});
+            ev.forB.contacts.push_back({ToGlm(p.getPositionWorldOnA()), -n});
+        }
+        events.push_back(std::move(ev));
+    }
+    impl.touching = std::move(now);
+
+    auto deliver = [](const Ref<SceneObject>& target, const Collision& collision) {
+        SceneObject* object = target.Get();
+        if (object == nullptr || object->IsDestroyPending()) return;
+        auto components = object->Components();  // copy: handlers may add components
+        for (auto& c : components) {
+            if (c->Enabled()) c->OnCollision(collision);
+        }
+    };
+    for (const Event& ev : events) {
+        deliver(ev.a, ev.forA);
+        deliver(ev.b, ev.forB);
+    }
+}
+
+void PhysicsWorld::ComponentDestroyed(Component& component) {
+    auto it = impl_->entries.find(&component.Object());
+    if (it == impl_->entries.end()) return;
+    Impl::Entry& e = *it->second;
+    if (static_cast<Component*>(e.collider) == &component ||
+        static_cast<Component*>(e.body) == &component) {
+        SceneObject& object = component.Object();
+        impl_->Remove(&object);
+        // The object may live on without this component (a rigid body removed on its own).
+        if (!object.IsDestroyPending()) {
+            impl_->Build(object);
+        }
+    }
+}
+
+}  // namespace engine

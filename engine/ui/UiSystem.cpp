@@ -1,0 +1,166 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/Input.h"
+#include "engine/Platform.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+void CollectTree(const SceneObject& object, const Canvas& canvas, const UiRect& parentRect,
+                 float scale, bool behind, bool touchableOnly, std::vector<UiDrawItem>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    UiRect rect = parentRect;
+    if (const auto* layout = object.GetComponent<RectLayout>())
+        rect = layout->Resolve(parentRect, scale);
+    const auto* image = object.GetComponent<Image>();
+    if (image != nullptr && !image->Enabled()) image = nullptr;
+    const auto* text = object.GetComponent<Text>();
+    if (text != nullptr && !text->Enabled()) text = nullptr;
+    const bool touchable =
+        (image != nullptr && image->takesTouches) || (text != nullptr && text->takesTouches);
+    if ((image != nullptr || text != nullptr) && (!touchableOnly || touchable)) {
+        out.push_back(UiDrawItem{&object, &canvas, image, text, rect, scale, behind});
+    }
+    for (const SceneObject* child : object.Children()) {
+        CollectTree(*child, canvas, rect, scale, behind, touchableOnly, out);
+    }
+}
+
+void FindCanvases(const SceneObject& object, std::vector<const Canvas*>& out) {
+    if (!object.ActiveInHierarchy()) return;
+    if (const auto* canvas = object.GetComponent<Canvas>();
+        canvas != nullptr && canvas->Enabled()) {
+        // A canvas inside a canvas is part of the outer one's tree.
+        out.push_back(canvas);
+        return;
+    }
+    for (const SceneObject* child : object.Children())
+        FindCanvases(*child, out);
+}
+
+Button* ButtonOf(SceneObject* object) {
+    for (SceneObject* at = object; at != nullptr; at = at->Parent()) {
+        if (auto* button = at->GetComponent<Button>(); button != nullptr && button->Enabled()) {
+            return button;
+        }
+        if (at->GetComponent<Canvas>() != nullptr) break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+UiSystem& UiSystem::Of(World& world) {
+    if (auto* existing = world.GetSubsystem<UiSystem>()) return *existing;
+    auto system = std::unique_ptr<UiSystem>(new UiSystem(world));
+    UiSystem& ref = *system;
+    world.AddSubsystem(std::move(system));
+    return ref;
+}
+
+glm::vec2 UiSystem::ScreenSize() const {
+    return glm::vec2(static_cast<float>(world_.GetPlatform().ScreenWidth()),
+                     static_cast<float>(world_.GetPlatform().ScreenHeight()));
+}
+
+std::vector<UiDrawItem> UiSystem::Collect(bool touchableOnly) const {
+    std::vector<const Canvas*> canvases;
+    for (const SceneObject* root : world_.Roots())
+        FindCanvases(*root, canvases);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    const glm::vec2 screen = ScreenSize();
+    std::vector<UiDrawItem> items;
+    for (const Canvas* canvas : canvases) {
+        const UiRect full{glm::vec2(0.0f), screen};
+        CollectTree(canvas->Object(), *canvas, full, canvas->ScaleFactor(screen),
+                    canvas->BehindScene(), touchableOnly, items);
+    }
+    return items;
+}
+
+std::vector<UiDrawItem> UiSystem::DrawList() const {
+    return Collect(false);
+}
+
+SceneObject* UiSystem::WidgetAt(glm::vec2 point) const {
+    const auto items = Collect(true);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (it->rect.Contains(point)) return const_cast<SceneObject*>(it->object);
+    }
+    return nullptr;
+}
+
+std::optional<glm::vec2> UiSystem::ControlCentre(std::string_view name) const {
+    const SceneObject* object = world_.Find(name);
+    if (object == nullptr) return std::nullopt;
+    return ResolveRect(*object, ScreenSize()).Centre();
+}
+
+void UiSystem::PointerDown(int pointer, glm::vec2 point) {
+    SceneObject* widget = WidgetAt(point);
+    if (widget == nullptr) return;
+    takenThisFrame_ = true;
+    Button* button = ButtonOf(widget);
+    // A control that is not interactable swallows the touch: nothing under it reacts either.
+    if (button == nullptr || !button->interactable) return;
+    pressed_[pointer] = button->RefAs<Button>();
+    button->PointerDown();
+}
+
+void UiSystem::PointerUp(int pointer, glm::vec2 point, bool cancelled) {
+    auto it = pressed_.find(pointer);
+    if (it == pressed_.end()) return;
+    Button* button = it->second.Get();
+    pressed_.erase(it);
+    if (button == nullptr || button->Object().IsDestroyPending()) return;
+    // Pointer-up reaches the button even when it was hidden meanwhile, so that a held control
+    // (the fire button) is always let go.
+    button->PointerUp();
+    if (cancelled || !button->interactable || !button->IsActiveAndEnabled()) return;
+    if (ButtonOf(WidgetAt(point)) == button) button->Press();
+}
+
+void UiSystem::FrameStart(World& world) {
+    takenThisFrame_ = false;
+    const Input& input = world.GetInput();
+    const glm::vec2 mouse = input.MousePosition();
+    const bool down = input.GetMouseButtonDown(0);
+    const bool up = input.GetMouseButtonUp(0);
+    // Both edges in one frame: still held means it was let go and pressed again, else the reverse.
+    if (down && up && input.GetMouseButton(0)) {
+        PointerUp(-1, mouse, false);
+        PointerDown(-1, mouse);
+    } else {
+        if (down) PointerDown(-1, mouse);
+        if (up) PointerUp(-1, mouse, false);
+    }
+    // A copy: a hook that feeds input (tests do) must not invalidate this walk.
+    const std::vector<Touch> touches = input.Touches();
+    for (const Touch& touch : touches) {
+        switch (touch.phase) {
+            case TouchPhase::Began:
+                PointerDown(touch.fingerId, touch.position);
+                break;
+            case TouchPhase::Ended:
+                PointerUp(touch.fingerId, touch.position, false);
+                break;
+            case TouchPhase::Canceled:
+                PointerUp(touch.fingerId, touch.position, true);
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+// The user-interface subsystem: routes the mouse and touches to widgets and tells the renderer what
+// to draw. At the start of every frame (before physics and the frame steps) each pointer that went
+// down is given to the topmost active widget under it that takes touches (later canvases by sort
+// order, later objects in hierarchy order are on top); the nearest Button on that widget or its
+// parents gets pointer-down, and when the same pointer lifts it gets pointer-up and, if the pointer
+// is still over the button, the press. Pointer id -1 is the mouse, others are finger ids.
+
+#include "engine/Subsystem.h"
+#include "engine/ui/RectLayout.h"
+
+#include <glm/vec2.hpp>
+
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Button;
+class Canvas;
+class Image;
+class Text;
+
+/// One widget to draw: its object, its image and/or text, its screen rectangle.
+struct UiDrawItem {
+    const SceneObject* object = nullptr;
+    const Canvas* canvas = nullptr;
+    const Image* image = nullptr;  ///< null when the object shows no enabled image
+    const Text* text = nullptr;    ///< null when the object shows no enabled text
+    UiRect rect;
+    /// Reference pixels to screen pixels (for font sizes).
+    float scale = 1.0f;
+    /// True for canvases drawn behind the 3D view.
+    bool behindScene = false;
+};
+
+class UiSystem : public Subsystem {
+  public:
+    /// The world's UI subsystem, added on first use.
+    static UiSystem& Of(World& world);
+
+    /// The screen centre of the active object of that name (first in hierarchy order), if any.
+    std::optional<glm::vec2> ControlCentre(std::string_view name) const;
+    /// True when, in this frame, a pointer went down over a widget that takes touches: picks in
+    /// the 3D view under a control should not happen.
+    bool PointerTakenThisFrame() const { return takenThisFrame_; }
+    /// The topmost active widget object that takes touches under `point`, or null.
+    SceneObject* WidgetAt(glm::vec2 point) const;
+    /// Every shown widget in draw order (back to front): canvases by sort order, then hierarchy.
+    std::vector<UiDrawItem> DrawList() const;
+    /// The screen size the layout resolves against (the platform's).
+    glm::vec2 ScreenSize() const;
+
+    void FrameStart(World& world) override;
+
+  private:
+    explicit UiSystem(World& world) : world_(world) {}
+    std::vector<UiDrawItem> Collect(bool touchableOnly) const;
+    void PointerDown(int pointer, glm::vec2 point);
+    void PointerUp(int pointer, glm::vec2 point, bool cancelled);
+
+    World& world_;
+    bool takenThisFrame_ = false;
+    std::map<int, Ref<Button>> pressed_;
+};
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#pragma once
+// Lifetimes for the objects a shot leaves, so that an hour of fire does not grow the scene: an
+// effect that ends after a while (fading out over its last moments), and a bullet that flies
+// straight on and is gone once it has passed the camera.
+
+#include "engine/Component.h"
+
+namespace game {
+
+/// Destroys its object `lifeTime` seconds after its start; over the last `fadeTime` seconds the
+/// meshes below it fade out.
+class TimedEffect : public engine::ClonableComponent<TimedEffect> {
+  public:
+    float lifeTime = 1.0f;
+    float fadeTime = 0.0f;
+
+    float Age() const { return age; }
+    void Update() override;
+
+  private:
+    float age = 0.0f;
+};
+
+/// Moves its object along its forward axis at `speed`; destroyed after `range` units.
+class BulletFlight : public engine::ClonableComponent<BulletFlight> {
+  public:
+    float speed = 60.0f;
+    float range = 40.0f;
+
+    void Update() override;
+
+  private:
+    float travelled = 0.0f;
+};
+
+}  // namespace game

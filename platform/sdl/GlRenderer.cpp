@@ -1,0 +1,563 @@
+#include "platform/sdl/GlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "adsdk/AdNetwork.h"
+#include "engine/Camera.h"
+#include "engine/World.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ImmediateGui.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "platform/sdl/GlFunctions.h"
+
+namespace platform {
+namespace {
+
+const char* MESH_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat4 uNormalMatrix;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(uNormalMatrix) * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* MESH_FS = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uEye;
+uniform vec3 uKey;
+uniform vec3 uFill;
+uniform vec4 uTint;
+uniform int uEmissive;
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor * uTint;
+    if (uEmissive == 1) {
+        fragColor = vec4(pow(clamp(base.rgb, 0.0, 1.0), vec3(1.0 / 2.2)), base.a);
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(uEye - vWorld);
+    float key = max(dot(n, uKey), 0.0);
+    float fill = max(dot(n, uFill), 0.0);
+    vec3 ambient = mix(vec3(0.10, 0.09, 0.08), vec3(0.32, 0.34, 0.38), 0.5 + 0.5 * n.y);
+    vec3 h = normalize(uKey + v);
+    float spec = pow(max(dot(n, h), 0.0), 40.0) * key;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.2;
+    vec3 lit = base.rgb * (ambient + key * vec3(1.0, 0.97, 0.9) + fill * vec3(0.45, 0.55, 0.7) * 0.4)
+             + vec3(spec * 0.35 + rim);
+    fragColor = vec4(pow(clamp(lit, 0.0, 1.0), vec3(1.0 / 2.2)), base.a);
+}
+)";
+
+const char* UI_VS = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aLocal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aEdge;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in vec3 aUvMode;
+uniform vec2 uTarget;
+out vec2 vLocal;
+out vec4 vColor;
+out vec4 vEdge;
+out vec4 vShape;
+out vec3 vUvMode;
+void main() {
+    vLocal = aLocal;
+    vColor = aColor;
+    vEdge = aEdge;
+    vShape = aShape;
+    vUvMode = aUvMode;
+    gl_Position = vec4(aPos / uTarget * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* UI_FS = R"(#version 330 core
+in vec2 vLocal;
+in vec4 vColor;
+in vec4 vEdge;
+in vec4 vShape;
+in vec3 vUvMode;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    if (vUvMode.z > 0.5) {
+        fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUvMode.xy).r);
+        return;
+    }
+    vec2 halfSize = vShape.xy;
+    float r = min(vShape.z, min(halfSize.x, halfSize.y));
+    vec2 q = abs(vLocal) - halfSize + r;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+    float cover = clamp(0.5 - d, 0.0, 1.0);
+    vec4 c = vColor;
+    if (r > 0.0) {
+        // Lit from above: the top of a control is a little brighter than its foot.
+        c.rgb *= 0.86 + 0.26 * clamp(vLocal.y / max(halfSize.y, 1.0) * 0.5 + 0.5, 0.0, 1.0);
+    }
+    if (vShape.w > 0.0) {
+        float e = clamp(d + vShape.w + 0.5, 0.0, 1.0);
+        c = mix(c, vEdge, e);
+    }
+    fragColor = vec4(c.rgb, c.a * cover);
+}
+)";
+
+unsigned Compile(GLenum type, const char* source, std::string& error) {
+    const unsigned shader = gl::CreateShader(type);
+    gl::ShaderSource(shader, 1, &source, nullptr);
+    gl::CompileShader(shader);
+    int ok = 0;
+    gl::GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl::GetShaderInfoLog(shader, sizeof log, nullptr, log);
+        error = std::string("shader does not compile: ") + log;
+        gl::DeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+unsigned Link(const char* vs, const char* fs, std::string& error) {
+    const unsigned v = Compile(GL_VERTEX_SHADER, vs, error);
+    if (v == 0) return 0;
+    const unsigned f = Compile(GL_FRAGMENT_SHADER, fs, error);
+    if (f == 0) {
+        gl::DeleteShader(v);
+        return 0;
+    }
+    const unsigned program = gl::CreateProgram();
+    gl::AttachShader(program, v);
+    gl::AttachShader(program, f);
+    gl::LinkProgram(program);
+    gl::DeleteShader(v);
+    gl::DeleteShader(f);
+    int ok = 0;
+    gl::GetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl::GetProgramInfoLog(program, sizeof log, nullptr, log);
+        error = std::string("shaders do not link: ") + log;
+        gl::DeleteProgram(program);
+        return 0;
+    }
+    return program;
+}
+
+const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+// Mesh cache entries not drawn for this many frames are freed.
+constexpr int64_t MESH_IDLE_FRAMES = 600;
+
+}  // namespace
+
+GlRenderer::~GlRenderer() {
+    for (auto& [key, mesh] : meshes_) {
+        gl::DeleteVertexArrays(1, &mesh.vao);
+        gl::DeleteBuffers(1, &mesh.vbo);
+        gl::DeleteBuffers(1, &mesh.ibo);
+    }
+    if (uiVao_ != 0) gl::DeleteVertexArrays(1, &uiVao_);
+    if (uiVbo_ != 0) gl::DeleteBuffers(1, &uiVbo_);
+    if (meshProgram_ != 0) gl::DeleteProgram(meshProgram_);
+    if (uiProgram_ != 0) gl::DeleteProgram(uiProgram_);
+}
+
+bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
+    meshProgram_ = Link(MESH_VS, MESH_FS, error);
+    if (meshProgram_ == 0) return false;
+    uiProgram_ = Link(UI_VS, UI_FS, error);
+    if (uiProgram_ == 0) return false;
+    if (!atlas_.Init(fontPath, error)) return false;
+
+    gl::GenVertexArrays(1, &uiVao_);
+    gl::GenBuffers(1, &uiVbo_);
+    gl::BindVertexArray(uiVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(UiVertex));
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, position)));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, local)));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, color)));
+    gl::EnableVertexAttribArray(3);
+    gl::VertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, edge)));
+    gl::EnableVertexAttribArray(4);
+    gl::VertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, shape)));
+    gl::EnableVertexAttribArray(5);
+    gl::VertexAttribPointer(5, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(UiVertex, uvMode)));
+    gl::BindVertexArray(0);
+    return true;
+}
+
+GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const engine::MeshData>& mesh) {
+    auto it = meshes_.find(mesh.get());
+    if (it != meshes_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    if (mesh->vertices.empty() || mesh->indices.empty()) return nullptr;
+    GpuMesh gpu;
+    gpu.keep = mesh;
+    gpu.lastUsed = frame_;
+    gpu.count = static_cast<int>(mesh->indices.size());
+    gpu.translucent = mesh->emissive || std::any_of(mesh->vertices.begin(), mesh->vertices.end(),
+                                                    [](const engine::Vertex& v) { return v.color.a < 0.999f; });
+    gl::GenVertexArrays(1, &gpu.vao);
+    gl::GenBuffers(1, &gpu.vbo);
+    gl::GenBuffers(1, &gpu.ibo);
+    gl::BindVertexArray(gpu.vao);
+    gl::BindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(engine::Vertex)),
+                   mesh->vertices.data(), GL_STATIC_DRAW);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
+                   mesh->indices.data(), GL_STATIC_DRAW);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(engine::Vertex));
+    gl::EnableVertexAttribArray(0);
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(engine::Vertex, position)));
+    gl::EnableVertexAttribArray(1);
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(engine::Vertex, normal)));
+    gl::EnableVertexAttribArray(2);
+    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(engine::Vertex, color)));
+    gl::BindVertexArray(0);
+    return &(meshes_[mesh.get()] = std::move(gpu));
+}
+
+void GlRenderer::Rect(std::vector<UiVertex>& out, glm::vec2 min, glm::vec2 size, glm::vec4 fill,
+                      glm::vec4 edge, float radius, float border) {
+    if (size.x <= 0.0f || size.y <= 0.0f || fill.a + edge.a <= 0.0f) return;
+    const float s = scale_;
+    const glm::vec2 half = size * s * 0.5f;
+    const glm::vec2 centre = (min + size * 0.5f) * s;
+    // One pixel of margin so the anti-aliased edge is not cut off.
+    const glm::vec2 grow = half + glm::vec2(1.0f);
+    const glm::vec4 shape{half, radius * s, border * s};
+    const glm::vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (const glm::vec2& c : corners) {
+        const glm::vec2 local = c * grow;
+        out.push_back({centre + local, local, fill, edge, shape, glm::vec3(0.0f)});
+    }
+}
+
+void GlRenderer::Label(std::vector<UiVertex>& out, glm::vec2 min, glm::vec2 size,
+                       const std::string& text, float fontPixels, glm::vec4 color, int align) {
+    if (text.empty() || color.a <= 0.0f) return;
+    const int px = std::max(4, static_cast<int>(std::lround(fontPixels * scale_)));
+    const float lineHeight = static_cast<float>(atlas_.LineHeight(px));
+    const float width = static_cast<float>(atlas_.Measure(text, px));
+    const glm::vec2 tMin = min * scale_;
+    const glm::vec2 tSize = size * scale_;
+    float x = align == 0 ? tMin.x : align == 2 ? tMin.x + tSize.x - width : tMin.x + (tSize.x - width) * 0.5f;
+    x = std::round(x);
+    const float top = std::round(tMin.y + tSize.y * 0.5f + lineHeight * 0.5f);
+    const glm::vec4 shape{0.0f};
+    for (uint32_t cp : DecodeUtf8(text)) {
+        const Glyph* g = atlas_.Get(cp, px);
+        if (g == nullptr) continue;
+        if (g->width > 0) {
+            const float x0 = x, x1 = x + static_cast<float>(g->width);
+            const float y1 = top, y0 = top - static_cast<float>(g->height);
+            const UiVertex a{{x0, y0}, {}, color, {}, shape, {g->u0, g->v1, 1.0f}};
+            const UiVertex b{{x1, y0}, {}, color, {}, shape, {g->u1, g->v1, 1.0f}};
+            const UiVertex c{{x1, y1}, {}, color, {}, shape, {g->u1, g->v0, 1.0f}};
+            const UiVertex d{{x0, y1}, {}, color, {}, shape, {g->u0, g->v0, 1.0f}};
+            out.insert(out.end(), {a, b, c, a, c, d});
+        }
+        x += static_cast<float>(g->advance);
+    }
+}
+
+void GlRenderer::CollectUi(engine::World& world, glm::ivec2 screen, float pixelScale) {
+    back_.clear();
+    front_.clear();
+    scale_ = pixelScale;
+    const glm::vec2 screenSize(screen);
+    for (const engine::UiDrawItem& item : engine::UiSystem::Of(world).DrawList()) {
+        std::vector<UiVertex>& out = item.behindScene ? back_ : front_;
+        const glm::vec2 min = item.rect.min;
+        const glm::vec2 size = item.rect.size;
+        if (const engine::Image* image = item.image) {
+            glm::vec2 shown = size;
+            shown.x *= image->ShownFill();
+            if (const engine::Sprite* sprite = image->sprite) {
+                const glm::vec4 fill = sprite->color * image->color;
+                const glm::vec4 edge{glm::vec3(sprite->accent), sprite->accent.a * image->color.a};
+                const float shortSide = std::min(size.x, size.y);
+                const bool round = sprite->name.find("Joystick") != std::string::npos;
+                const bool pill = sprite->name == "RoundIcon";
+                const float radius = round || pill ? shortSide * 0.5f : std::min(shortSide * 0.22f, 18.0f * item.scale);
+                const float border = edge.a > 0.0f ? std::max(1.5f, 2.5f * item.scale) : 0.0f;
+                // A soft shadow under raised controls.
+                if (!round && !pill && fill.a > 0.5f) {
+                    Rect(out, min + glm::vec2(0.0f, -3.0f * item.scale), shown, {0, 0, 0, 0.35f * fill.a},
+                         {}, radius, 0.0f);
+                }
+                Rect(out, min, shown, fill, edge, radius, border);
+                if (!sprite->glyph.empty()) {
+                    Label(out, min, size, sprite->glyph, std::min(size.y * 0.5f, size.x * 0.45f), edge, 1);
+                }
+            } else {
+                Rect(out, min, shown, image->color);
+            }
+        }
+        if (const engine::Text* text = item.text) {
+            const int align = text->alignment == engine::TextAlign::Left ? 0
+                              : text->alignment == engine::TextAlign::Right ? 2 : 1;
+            Label(out, min, size, text->text, static_cast<float>(text->fontSize) * item.scale, text->color, align);
+        }
+    }
+
+    // Test ads: always drawn on top of the game, always marked as test ads.
+    if (auto network = adsdk::AdNetwork::Default()) {
+        const adsdk::AdDisplay display = network->Display();
+        const float uiScale = screenSize.y / 720.0f;
+        for (const adsdk::BannerStrip& banner : display.banners) {
+            if (!banner.shown) continue;
+            const float w = static_cast<float>(banner.size.WidthOn(screen.x));
+            const float h = static_cast<float>(banner.size.HeightOn(screen.y));
+            const float x = (screenSize.x - w) * 0.5f;
+            const float y = banner.position == adsdk::AdPosition::Top ? screenSize.y - h : 0.0f;
+            Rect(front_, {x, y}, {w, h}, {0.97f, 0.97f, 0.94f, 1.0f}, {0.15f, 0.45f, 0.85f, 1.0f}, 0.0f, 2.0f);
+            const glm::vec2 badge{std::min(w * 0.25f, 110.0f * uiScale), h * 0.7f};
+            Rect(front_, {x + h * 0.15f, y + h * 0.15f}, badge, {0.15f, 0.45f, 0.85f, 1.0f}, {}, 4.0f, 0.0f);
+            Label(front_, {x + h * 0.15f, y + h * 0.15f}, badge, adsdk::TEST_AD_LABEL, h * 0.38f,
+                  {1, 1, 1, 1}, 1);
+            const std::string label = banner.label.empty() ? std::string(adsdk::TEST_AD_LABEL) : banner.label;
+            Label(front_, {x + badge.x + h * 0.4f, y}, {w - badge.x - h * 0.6f, h}, label, h * 0.36f,
+                  {0.1f, 0.1f, 0.12f, 1.0f}, 1);
+        }
+        if (display.interstitial) {
+            const adsdk::InterstitialScreen& ad = *display.interstitial;
+            Rect(front_, {0, 0}, screenSize, {0.06f, 0.10f, 0.20f, 1.0f});
+            const glm::vec2 card{screenSize.x * 0.6f, screenSize.y * 0.5f};
+            const glm::vec2 cardMin = (screenSize - card) * 0.5f;
+            Rect(front_, cardMin, card, {0.15f, 0.45f, 0.85f, 1.0f}, {1, 1, 1, 1}, 24.0f * uiScale, 3.0f * uiScale);
+            Label(front_, cardMin + glm::vec2(0, card.y * 0.45f), {card.x, card.y * 0.5f}, ad.label,
+                  96.0f * uiScale, {1, 1, 1, 1}, 1);
+            Label(front_, cardMin + glm::vec2(0, card.y * 0.15f), {card.x, card.y * 0.25f},
+                  "Interstitial \u2022 " + ad.adUnitId, 28.0f * uiScale, {0.9f, 0.93f, 1.0f, 1.0f}, 1);
+            // The close control, where the network takes taps on it (normalized, origin top left).
+            const adsdk::NormalizedRect& c = ad.closeButton;
+            const glm::vec2 closeSize{c.width * screenSize.x, c.height * screenSize.y};
+            const glm::vec2 closeMin{c.x * screenSize.x, (1.0f - c.y - c.height) * screenSize.y};
+            const float side = std::min(closeSize.x, closeSize.y);
+            const glm::vec2 box{side, side};
+            const glm::vec2 boxMin = closeMin + (closeSize - box) * 0.5f;
+            Rect(front_, boxMin, box, {0.1f, 0.1f, 0.1f, 0.9f}, {1, 1, 1, 1}, side * 0.5f, 2.0f * uiScale);
+            Label(front_, boxMin, box, "\u2715", side * 0.55f, {1, 1, 1, 1}, 1);
+        }
+    }
+
+    // Immediate-mode labels (developer read-outs), white with a shadow, top-left origin.
+    if (const auto* gui = world.GetSubsystem<engine::ImmediateGui>()) {
+        for (const engine::GuiLabel& label : gui->Labels()) {
+            const glm::vec2 min{label.rect.x, screenSize.y - label.rect.y - label.rect.height};
+            const glm::vec2 size{label.rect.width, label.rect.height};
+            const float px = std::clamp(label.rect.height * 0.7f, 10.0f, 28.0f);
+            Label(front_, min + glm::vec2(1.5f, -1.5f), size, label.text, px, {0, 0, 0, 0.8f}, 0);
+            Label(front_, min, size, label.text, px, {1, 1, 1, 1}, 0);
+        }
+    }
+}
+
+void GlRenderer::FlushUi(const std::vector<UiVertex>& vertices, glm::ivec2 screen, float pixelScale) {
+    if (vertices.empty()) return;
+    gl::Disable(GL_DEPTH_TEST);
+    gl::DepthMask(GL_FALSE);
+    gl::Disable(GL_CULL_FACE);
+    gl::Enable(GL_BLEND);
+    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl::UseProgram(uiProgram_);
+    gl::Uniform2f(gl::GetUniformLocation(uiProgram_, "uTarget"), static_cast<float>(screen.x) * pixelScale,
+                  static_cast<float>(screen.y) * pixelScale);
+    gl::Uniform1i(gl::GetUniformLocation(uiProgram_, "uAtlas"), 0);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindTexture(GL_TEXTURE_2D, atlas_.Texture());
+    gl::BindVertexArray(uiVao_);
+    gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
+                   vertices.data(), GL_STREAM_DRAW);
+    gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    ++drawCalls_;
+    gl::BindVertexArray(0);
+}
+
+void GlRenderer::DrawScene(engine::World& world, glm::ivec2 screen, const FrameExtras& extras) {
+    const float aspect = screen.y > 0 ? static_cast<float>(screen.x) / static_cast<float>(screen.y) : 1.0f;
+    glm::mat4 view;
+    glm::mat4 proj;
+    if (engine::Camera* camera = engine::Camera::Main(world)) {
+        view = camera->ViewMatrix();
+        proj = camera->ProjectionMatrix();
+    } else {
+        // No camera yet (splash, loading): a view from in front of the muzzle.
+        view = glm::lookAt(glm::vec3(0.0f, 0.1f, 1.2f), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+        proj = glm::perspective(glm::radians(60.0f), aspect, 0.05f, 100.0f);
+    }
+    proj = glm::translate(glm::mat4(1.0f), glm::vec3(extras.shake * 2.0f, 0.0f)) * proj;
+    const glm::mat4 viewProj = proj * view;
+    const glm::mat4 eyeFrame = glm::inverse(view);
+    const glm::vec3 right = glm::normalize(glm::vec3(eyeFrame[0]));
+    const glm::vec3 up = glm::normalize(glm::vec3(eyeFrame[1]));
+    const glm::vec3 back = glm::normalize(glm::vec3(eyeFrame[2]));
+    const glm::vec3 eye = glm::vec3(eyeFrame[3]);
+    // Key light over the viewer's right shoulder, a cool fill from the lower left.
+    const glm::vec3 key = glm::normalize(back + up * 0.9f + right * 0.6f);
+    const glm::vec3 fill = glm::normalize(back * 0.5f - right - up * 0.3f);
+
+    struct Item {
+        GpuMesh* mesh;
+        glm::mat4 model;
+        glm::vec4 tint;
+        bool emissive;
+        float depth;
+    };
+    std::vector<Item> opaque, translucent;
+    for (engine::MeshRenderer* renderer : world.FindObjectsOfType<engine::MeshRenderer>()) {
+        if (!renderer->Enabled()) continue;
+        const std::shared_ptr<const engine::MeshData> data = renderer->Resolve();
+        if (!data) continue;
+        GpuMesh* gpu = Upload(data);
+        if (gpu == nullptr) continue;
+        const glm::mat4 model = renderer->GetTransform().LocalToWorld();
+        const glm::vec4 viewPos = view * model[3];
+        Item item{gpu, model, renderer->tint, data->emissive, viewPos.z};
+        (gpu->translucent || renderer->tint.a < 0.999f ? translucent : opaque).push_back(item);
+    }
+    if (opaque.empty() && translucent.empty()) return;
+    std::sort(translucent.begin(), translucent.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+
+    gl::UseProgram(meshProgram_);
+    const int uModel = gl::GetUniformLocation(meshProgram_, "uModel");
+    const int uNormal = gl::GetUniformLocation(meshProgram_, "uNormalMatrix");
+    const int uTint = gl::GetUniformLocation(meshProgram_, "uTint");
+    const int uEmissive = gl::GetUniformLocation(meshProgram_, "uEmissive");
+    gl::UniformMatrix4fv(gl::GetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    gl::Uniform3f(gl::GetUniformLocation(meshProgram_, "uEye"), eye.x, eye.y, eye.z);
+    gl::Uniform3f(gl::GetUniformLocation(meshProgram_, "uKey"), key.x, key.y, key.z);
+    gl::Uniform3f(gl::GetUniformLocation(meshProgram_, "uFill"), fill.x, fill.y, fill.z);
+    gl::Enable(GL_DEPTH_TEST);
+    gl::DepthFunc(GL_LEQUAL);
+    gl::Clear(GL_DEPTH_BUFFER_BIT);
+    gl::Disable(GL_CULL_FACE);
+    auto draw = [&](const Item& item) {
+        const glm::mat4 normal = glm::transpose(glm::inverse(item.model));
+        gl::UniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
+        gl::UniformMatrix4fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
+        gl::Uniform4f(uTint, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
+        gl::Uniform1i(uEmissive, item.emissive ? 1 : 0);
+        gl::BindVertexArray(item.mesh->vao);
+        gl::DrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls_;
+    };
+    gl::Disable(GL_BLEND);
+    gl::DepthMask(GL_TRUE);
+    for (const Item& item : opaque) draw(item);
+    gl::Enable(GL_BLEND);
+    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl::DepthMask(GL_FALSE);
+    for (const Item& item : translucent) draw(item);
+    gl::DepthMask(GL_TRUE);
+    gl::BindVertexArray(0);
+}
+
+void GlRenderer::DrawFrame(engine::World& world, glm::ivec2 screen, float pixelScale,
+                           const FrameExtras& extras) {
+    ++frame_;
+    drawCalls_ = 0;
+    gl::Viewport(0, 0, static_cast<int>(static_cast<float>(screen.x) * pixelScale),
+                 static_cast<int>(static_cast<float>(screen.y) * pixelScale));
+    gl::DepthMask(GL_TRUE);
+    gl::ClearColor(0.055f, 0.06f, 0.07f, 1.0f);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    CollectUi(world, screen, pixelScale);
+    FlushUi(back_, screen, pixelScale);
+    DrawScene(world, screen, extras);
+    FlushUi(front_, screen, pixelScale);
+
+    if (frame_ % 120 == 0) {
+        for (auto it = meshes_.begin(); it != meshes_.end();) {
+            if (frame_ - it->second.lastUsed > MESH_IDLE_FRAMES) {
+                gl::DeleteVertexArrays(1, &it->second.vao);
+                gl::DeleteBuffers(1, &it->second.vbo);
+                gl::DeleteBuffers(1, &it->second.ibo);
+                it = meshes_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows start at the bottom; pictures start at the top. Pictures are opaque.
+    const size_t row = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> flipped(pixels.size());
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height - 1 - y) * row),
+                    row, flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
+    }
+    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    return flipped;
+}
+
+std::vector<uint8_t> GlRenderer::RenderOffscreen(engine::World& world, glm::ivec2 screen, int superSize,
+                                                 const FrameExtras& extras) {
+    const int w = screen.x * superSize;
+    const int h = screen.y * superSize;
+    int maxSize = 0;
+    gl::GetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxSize);
+    if (w <= 0 || h <= 0 || w > maxSize || h > maxSize) return {};
+    unsigned fbo = 0, color = 0, depth = 0;
+    gl::GenFramebuffers(1, &fbo);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    gl::GenRenderbuffers(1, &color);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, color);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    gl::GenRenderbuffers(1, &depth);
+    gl::BindRenderbuffer(GL_RENDERBUFFER, depth);
+    gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    std::vector<uint8_t> pixels;
+    if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        --frame_;  // the same frame again, larger
+        DrawFrame(world, screen, static_cast<float>(superSize), extras);
+        pixels = ReadPixels(w, h);
+    }
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl::DeleteRenderbuffers(1, &color);
+    gl::DeleteRenderbuffers(1, &depth);
+    gl::DeleteFramebuffers(1, &fbo);
+    return pixels;
+}
+
+}  // namespace platform

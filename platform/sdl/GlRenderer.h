@@ -1,0 +1,92 @@
+#pragma once
+// The OpenGL 3.3 core renderer: the 3D view lit from the main camera between the two user-
+// interface layers, then the test ads and the immediate-mode labels. All rectangles and text of a
+// layer go out in one draw call (rounded rectangles are shaded from their distance field, glyphs
+// come from one atlas); meshes are uploaded once and drawn one call each.
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/sdl/GlyphAtlas.h"
+
+namespace engine {
+struct MeshData;
+class World;
+}  // namespace engine
+
+namespace platform {
+
+/// What the platform adds on top of the scene when a frame is drawn.
+struct FrameExtras {
+    glm::vec2 shake{0.0f};  ///< camera shake, fraction of the screen
+};
+
+class GlRenderer {
+public:
+    GlRenderer() = default;
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// Compiles the shaders and opens the font; the context must be current. False with a reason.
+    bool Init(const std::string& fontPath, std::string& error);
+
+    /// Draws a frame into the bound framebuffer. `screen` is the layout's screen size (pixels the
+    /// game thinks in); the target is `pixelScale` times as large.
+    void DrawFrame(engine::World& world, glm::ivec2 screen, float pixelScale, const FrameExtras& extras);
+
+    /// Reads the bound framebuffer, rows top first, RGBA.
+    std::vector<uint8_t> ReadPixels(int width, int height) const;
+
+    /// Draws the frame at `superSize` times the screen size into an offscreen target and reads it.
+    /// Empty when the target cannot be made.
+    std::vector<uint8_t> RenderOffscreen(engine::World& world, glm::ivec2 screen, int superSize,
+                                         const FrameExtras& extras);
+
+    /// Draw calls of the last frame (tests, benchmarks).
+    int LastDrawCalls() const { return drawCalls_; }
+
+private:
+    struct GpuMesh {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        int count = 0;
+        bool translucent = false;
+        std::shared_ptr<const engine::MeshData> keep;  // keeps the key's address unique
+        int64_t lastUsed = 0;
+    };
+    struct UiVertex {
+        glm::vec2 position;
+        glm::vec2 local;  // from the rectangle's centre, target pixels
+        glm::vec4 color;
+        glm::vec4 edge;
+        glm::vec4 shape;  // half width, half height, corner radius, border width (target pixels)
+        glm::vec3 uvMode;  // atlas u, v, and 0 rectangle / 1 glyph
+    };
+
+    GpuMesh* Upload(const std::shared_ptr<const engine::MeshData>& mesh);
+    void DrawScene(engine::World& world, glm::ivec2 screen, const FrameExtras& extras);
+    void CollectUi(engine::World& world, glm::ivec2 screen, float pixelScale);
+    void FlushUi(const std::vector<UiVertex>& vertices, glm::ivec2 screen, float pixelScale);
+
+    // Primitives in screen pixels (origin bottom left), scaled to the target by the current scale.
+    void Rect(std::vector<UiVertex>& out, glm::vec2 min, glm::vec2 size, glm::vec4 fill,
+              glm::vec4 edge = glm::vec4(0.0f), float radius = 0.0f, float border = 0.0f);
+    void Label(std::vector<UiVertex>& out, glm::vec2 min, glm::vec2 size, const std::string& text,
+               float fontPixels, glm::vec4 color, int align);
+
+    unsigned meshProgram_ = 0, uiProgram_ = 0;
+    unsigned uiVao_ = 0, uiVbo_ = 0;
+    GlyphAtlas atlas_;
+    std::unordered_map<const engine::MeshData*, GpuMesh> meshes_;
+    std::vector<UiVertex> back_, front_;
+    float scale_ = 1.0f;
+    int64_t frame_ = 0;
+    int drawCalls_ = 0;
+};
+
+}  // namespace platform

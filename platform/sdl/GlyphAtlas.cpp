@@ -1,0 +1,149 @@
+#include "platform/sdl/GlyphAtlas.h"
+
+#include <algorithm>
+
+#include "platform/sdl/GlFunctions.h"
+
+namespace platform {
+
+std::vector<uint32_t> DecodeUtf8(std::string_view text) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        uint32_t cp = extra == 0 ? c : c & (0x3Fu >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+            if ((cc >> 6) != 2) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (cc & 0x3Fu);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+GlyphAtlas::~GlyphAtlas() {
+    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+    if (texture_ != 0) gl::DeleteTextures(1, &texture_);
+}
+
+bool GlyphAtlas::Init(const std::string& fontPath, std::string& error) {
+    fontPath_ = fontPath;
+    if (TTF_Font* probe = Font(24); probe == nullptr) {
+        error = "cannot open the font " + fontPath + ": " + TTF_GetError();
+        return false;
+    }
+    gl::GenTextures(1, &texture_);
+    gl::BindTexture(GL_TEXTURE_2D, texture_);
+    std::vector<unsigned char> zero(static_cast<size_t>(SIZE) * SIZE, 0);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, SIZE, SIZE, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+TTF_Font* GlyphAtlas::Font(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 4, 400);
+    auto it = fonts_.find(pixelSize);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+    if (font == nullptr) return nullptr;
+    fonts_[pixelSize] = font;
+    return font;
+}
+
+int GlyphAtlas::LineHeight(int pixelSize) {
+    TTF_Font* font = Font(pixelSize);
+    return font != nullptr ? TTF_FontHeight(font) : pixelSize;
+}
+
+int GlyphAtlas::Measure(std::string_view utf8, int pixelSize) {
+    int width = 0;
+    for (uint32_t cp : DecodeUtf8(utf8)) {
+        if (const Glyph* g = Get(cp, pixelSize)) width += g->advance;
+    }
+    return width;
+}
+
+void GlyphAtlas::Clear() {
+    glyphs_.clear();
+    penX_ = 1;
+    penY_ = 1;
+    rowHeight_ = 0;
+}
+
+const Glyph* GlyphAtlas::Get(uint32_t codepoint, int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 4, 400);
+    const auto key = std::make_pair(pixelSize, codepoint);
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
+    TTF_Font* font = Font(pixelSize);
+    if (font == nullptr || texture_ == 0) return nullptr;
+    Glyph glyph;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (!TTF_GlyphIsProvided32(font, codepoint) ||
+        TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0) {
+        if (codepoint == '?') return nullptr;
+        return Get('?', pixelSize);
+    }
+    glyph.advance = advance;
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
+    if (rendered != nullptr) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(rendered);
+        if (rgba != nullptr && rgba->w > 0 && rgba->h > 0 && rgba->w < SIZE - 2 && rgba->h < SIZE - 2) {
+            if (penX_ + rgba->w + 1 >= SIZE) {
+                penX_ = 1;
+                penY_ += rowHeight_ + 1;
+                rowHeight_ = 0;
+            }
+            if (penY_ + rgba->h + 1 >= SIZE) {
+                // Full: start again; the glyphs of this frame that were looked up before are
+                // drawn a frame late at worst.
+                Clear();
+            }
+            std::vector<unsigned char> alpha(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
+            const auto* pixels = static_cast<const unsigned char*>(rgba->pixels);
+            for (int y = 0; y < rgba->h; ++y) {
+                for (int x = 0; x < rgba->w; ++x) {
+                    alpha[static_cast<size_t>(y * rgba->w + x)] =
+                        pixels[static_cast<size_t>(y * rgba->pitch + x * 4 + 3)];
+                }
+            }
+            gl::BindTexture(GL_TEXTURE_2D, texture_);
+            gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            gl::TexSubImage2D(GL_TEXTURE_2D, 0, penX_, penY_, rgba->w, rgba->h, GL_RED,
+                              GL_UNSIGNED_BYTE, alpha.data());
+            constexpr float S = static_cast<float>(SIZE);
+            glyph.u0 = static_cast<float>(penX_) / S;
+            glyph.v0 = static_cast<float>(penY_) / S;
+            glyph.u1 = static_cast<float>(penX_ + rgba->w) / S;
+            glyph.v1 = static_cast<float>(penY_ + rgba->h) / S;
+            glyph.width = rgba->w;
+            glyph.height = rgba->h;
+            penX_ += rgba->w + 1;
+            rowHeight_ = std::max(rowHeight_, rgba->h);
+        }
+        if (rgba != nullptr) SDL_FreeSurface(rgba);
+    }
+    return &(glyphs_[key] = glyph);
+}
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+#pragma once
+// Sound through SDL2_mixer: each audio source of the game has its own voice, so starting a clip on
+// a source cuts off what that source played before, as on a device. Clips made in code are handed
+// to the mixer from memory, converted once to the device's format.
+
+#include <SDL2/SDL_mixer.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+struct AudioClip;
+struct SoundData;
+}  // namespace engine
+
+namespace platform {
+
+class SdlAudio {
+public:
+    SdlAudio() = default;
+    ~SdlAudio();
+    SdlAudio(const SdlAudio&) = delete;
+    SdlAudio& operator=(const SdlAudio&) = delete;
+
+    /// Opens the mixer; false with a reason (the game then plays silently).
+    bool Open(std::string& error);
+    bool IsOpen() const { return open_; }
+    void Play(int sourceId, const engine::AudioClip& clip, bool loop, float volume);
+    void Stop(int sourceId);
+
+private:
+    struct Converted {
+        std::shared_ptr<const engine::SoundData> keep;
+        std::vector<int16_t> frames;  // interleaved stereo at the device rate
+        Mix_Chunk* chunk = nullptr;
+    };
+    Mix_Chunk* ChunkFor(const std::shared_ptr<const engine::SoundData>& data);
+
+    bool open_ = false;
+    int rate_ = 44100;
+    std::map<const engine::SoundData*, Converted> chunks_;
+    std::map<int, int> channelOf_;  // audio source -> mixer channel
+};
+
+}  // namespace platform

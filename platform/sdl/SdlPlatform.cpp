@@ -1,0 +1,429 @@
+#include "platform/sdl/SdlPlatform.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "adsdk/AdNetwork.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/World.h"
+#include "engine/ui/UiSystem.h"
+#include "platform/DeviceIdentity.h"
+#include "platform/UrlOpener.h"
+#include "platform/sdl/GlFunctions.h"
+#include "platform/sdl/PngFile.h"
+
+namespace platform {
+namespace {
+
+// Touch ids that buttons and keys use to press on-screen controls, far from real fingers'.
+constexpr int CONTROL_TOUCH_BASE = 1000;
+constexpr int KEY_SPACE = 1;
+constexpr int KEY_R = 2;
+constexpr float STICK_DEAD_ZONE = 0.18f;
+constexpr int SHAKE_FRAMES = 10;
+constexpr float SHAKE_AMPLITUDE = 0.008f;  // of the screen
+
+std::optional<adsdk::InterstitialScreen> InterstitialOnShow() {
+    auto network = adsdk::AdNetwork::Default();
+    if (!network) return std::nullopt;
+    return network->Display().interstitial;
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(const SdlConfig& config)
+    : config_(config), renderer_(std::make_unique<GlRenderer>()), audio_(std::make_unique<SdlAudio>()) {
+    // The same layout as the headless platform: the writable folder is the data path's parent.
+    dataPath_ = UserDataFolder() + "/data";
+    persistentDataPath_ = UserDataFolder() + "/files";
+    screen_ = {config.width, config.height};
+}
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlConfig& config, std::string& error) {
+    std::unique_ptr<SdlPlatform> platform(new SdlPlatform(config));
+    if (!platform->Open(error)) return nullptr;
+    return platform;
+}
+
+bool SdlPlatform::Open(std::string& error) {
+    if (config_.offscreen) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // No sound card is needed for pictures; the dummy driver still runs the mixer.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start the video: ") + SDL_GetError();
+        return false;
+    }
+    sdlStarted_ = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL;
+    if (!config_.offscreen) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               config_.width, config_.height, flags);
+    if (window_ == nullptr) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_ == nullptr) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return false;
+    }
+    const char* missing = nullptr;
+    if (!gl::Load(missing)) {
+        error = std::string("the OpenGL driver lacks ") + missing;
+        return false;
+    }
+    const auto* rendererName = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+    glRenderer_ = rendererName != nullptr ? rendererName : "";
+    // Offscreen frames are pictures, not shown: no reason to wait for a display's refresh.
+    SDL_GL_SetSwapInterval(config_.offscreen ? 0 : 1);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w > 0 && h > 0) screen_ = {w, h};
+
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start the font engine: ") + TTF_GetError();
+        return false;
+    }
+    ttfStarted_ = true;
+    if (!renderer_->Init(config_.fontPath, error)) return false;
+
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        std::string audioError;
+        if (!audio_->Open(audioError)) SDL_Log("%s", audioError.c_str());
+    } else {
+        SDL_Log("no sound: %s", SDL_GetError());
+    }
+    // A pad on the machine must not steer a scripted offscreen run.
+    if (!config_.offscreen && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        for (int i = 0; i < SDL_NumJoysticks() && pad_ == nullptr; ++i) {
+            if (SDL_IsGameController(i)) pad_ = SDL_GameControllerOpen(i);
+        }
+    }
+    return true;
+}
+
+SdlPlatform::~SdlPlatform() {
+    if (pad_ != nullptr) SDL_GameControllerClose(pad_);
+    audio_.reset();
+    // The renderer's GL objects go while the context is still there.
+    if (context_ != nullptr) {
+        renderer_.reset();
+        SDL_GL_DeleteContext(context_);
+    }
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    if (ttfStarted_) TTF_Quit();
+    if (sdlStarted_) SDL_Quit();
+}
+
+std::optional<std::string> SdlPlatform::SecureSetting(const std::string& name) {
+    if (name != "android_id") return std::nullopt;
+    if (auto fromEnvironment = AndroidIdFromEnvironment()) return fromEnvironment;
+    if (!androidIdLoaded_) {
+        std::string error;
+        androidId_ = LoadOrCreateDeviceIdentity(UserDataFolder(), error);
+        androidIdLoaded_ = true;
+    }
+    return androidId_;
+}
+
+void SdlPlatform::SetSleepTimeout(int seconds) {
+    record_.sleepTimeout = seconds;
+    if (seconds < 0) {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+}
+
+void SdlPlatform::SetFullScreen(bool fullScreen) {
+    record_.fullScreen = fullScreen;
+    if (config_.windowed || config_.offscreen) return;
+    actualFullScreen_ = fullScreen;
+    ApplyFullScreen();
+}
+
+void SdlPlatform::ApplyFullScreen() {
+    if (window_ == nullptr || config_.offscreen) return;
+    SDL_SetWindowFullscreen(window_, actualFullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w > 0 && h > 0) screen_ = {w, h};
+}
+
+bool SdlPlatform::OpenUrl(const std::string& url, std::string& error) {
+    if (url.empty()) {
+        error = "empty URL";
+        return false;
+    }
+    record_.openedUrls.push_back(url);
+    if (!DesktopCanOpen(url)) {
+        const std::string scheme = UrlScheme(url);
+        error = scheme.empty() ? "the URL has no scheme the desktop can open"
+                               : "the desktop cannot open \"" + scheme + ":\" URLs";
+        return false;
+    }
+    // A machine without a display has nobody to show a browser to.
+    if (config_.offscreen) return true;
+    // SDL hands the URL to the desktop's opener as one argument, without a shell.
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        error = std::string("cannot open the URL: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+void SdlPlatform::Vibrate() {
+    ++record_.vibrations;
+    if (pad_ != nullptr) SDL_GameControllerRumble(pad_, 0x6000, 0xC000, 120);
+    shakeFrames_ = SHAKE_FRAMES;
+}
+
+void SdlPlatform::RequestScreenshot(const std::string& path, int superSize) {
+    record_.screenshots.push_back({path, superSize});
+    screenshots_.push_back({path, superSize < 1 ? 1 : superSize});
+}
+
+void SdlPlatform::PlaySound(int sourceId, const engine::AudioClip& clip, bool loop, float volume) {
+    ++record_.soundsStarted;
+    audio_->Play(sourceId, clip, loop, volume);
+}
+
+void SdlPlatform::Render(engine::World& world) {
+    const auto start = std::chrono::steady_clock::now();
+    FrameExtras extras;
+    if (shakeFrames_ > 0) {
+        // A fixed pattern, not random numbers: offscreen pictures stay repeatable.
+        const auto k = static_cast<float>(shakeFrames_);
+        const float amplitude = SHAKE_AMPLITUDE * k / static_cast<float>(SHAKE_FRAMES);
+        extras.shake = {amplitude * std::sin(k * 2.1f), amplitude * std::cos(k * 1.7f)};
+        --shakeFrames_;
+    }
+    for (const Shot& shot : screenshots_) {
+        const std::vector<uint8_t> pixels = renderer_->RenderOffscreen(world, screen_, shot.superSize, extras);
+        std::string error = "the picture is too large for the graphics driver";
+        if (pixels.empty() ||
+            !WritePng(shot.path, screen_.x * shot.superSize, screen_.y * shot.superSize, pixels, error)) {
+            world.GetLog().Error("Screenshot " + shot.path + ": " + error);
+        }
+    }
+    screenshots_.clear();
+    gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderer_->DrawFrame(world, screen_, 1.0f, extras);
+    if (!capturePath_.empty()) {
+        std::string error;
+        if (!WritePng(capturePath_, screen_.x, screen_.y, renderer_->ReadPixels(screen_.x, screen_.y), error)) {
+            world.GetLog().Error("Capture " + capturePath_ + ": " + error);
+        }
+        capturePath_.clear();
+    }
+    SDL_GL_SwapWindow(window_);
+    if (config_.offscreen) gl::Finish();  // so the measured time is the frame's whole cost
+    lastRenderMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+glm::vec2 SdlPlatform::MouseToScreen(int x, int y) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const float sx = w > 0 ? static_cast<float>(screen_.x) / static_cast<float>(w) : 1.0f;
+    const float sy = h > 0 ? static_cast<float>(screen_.y) / static_cast<float>(h) : 1.0f;
+    return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(screen_.y) - (static_cast<float>(y) + 0.5f) * sy};
+}
+
+int SdlPlatform::FingerFor(SDL_FingerID finger) {
+    auto it = fingers_.find(finger);
+    if (it != fingers_.end()) return it->second;
+    const int id = nextFinger_;
+    nextFinger_ = (nextFinger_ + 1) % CONTROL_TOUCH_BASE;
+    fingers_[finger] = id;
+    return id;
+}
+
+void SdlPlatform::PressControl(engine::World& world, engine::Input& input, int pointer, const char* control) {
+    if (heldControls_.count(pointer) != 0) return;
+    const auto centre = engine::UiSystem::Of(world).ControlCentre(control);
+    if (!centre) return;  // that control is not on screen now
+    const int touch = CONTROL_TOUCH_BASE + pointer;
+    input.BeginTouch(touch, *centre);
+    heldControls_[pointer] = touch;
+}
+
+void SdlPlatform::ReleaseControl(engine::Input& input, int pointer) {
+    auto it = heldControls_.find(pointer);
+    if (it == heldControls_.end()) return;
+    input.EndTouch(it->second);
+    heldControls_.erase(it);
+}
+
+void SdlPlatform::PollInput(engine::World& world, engine::Input& input) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT:
+                windowClosed_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    int w = 0, h = 0;
+                    SDL_GL_GetDrawableSize(window_, &w, &h);
+                    if (w > 0 && h > 0) screen_ = {w, h};
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (event.key.repeat != 0) break;
+                const bool down = event.type == SDL_KEYDOWN;
+                const SDL_Keycode key = event.key.keysym.sym;
+                if (key == SDLK_F11) {
+                    if (down) {
+                        actualFullScreen_ = !actualFullScreen_;
+                        record_.fullScreen = actualFullScreen_;
+                        ApplyFullScreen();
+                    }
+                    break;
+                }
+                const bool back = key == SDLK_ESCAPE || key == SDLK_AC_BACK;
+                if (back && down && InterstitialOnShow()) {
+                    // The back key closes a full-screen ad before the game sees it.
+                    adsdk::AdNetwork::Default()->CloseInterstitial();
+                    break;
+                }
+                if (key == SDLK_SPACE || key == SDLK_r) {
+                    const int pointer = key == SDLK_SPACE ? KEY_SPACE : KEY_R;
+                    if (down) {
+                        PressControl(world, input, pointer, key == SDLK_SPACE ? "FireButton" : "ReloadButton");
+                    } else {
+                        ReleaseControl(input, pointer);
+                    }
+                }
+                const std::string name = back ? "Escape" : SDL_GetKeyName(key);
+                if (name.empty()) break;
+                if (down) {
+                    input.PressKey(name);
+                } else {
+                    input.ReleaseKey(name);
+                }
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+                input.SetMousePosition(MouseToScreen(event.motion.x, event.motion.y));
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                // Touches arrive as touches; their copies as mouse clicks would press twice.
+                if (event.button.which == SDL_TOUCH_MOUSEID) break;
+                const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+                const glm::vec2 at = MouseToScreen(event.button.x, event.button.y);
+                if (down && InterstitialOnShow()) {
+                    adsdk::AdNetwork::Default()->TapInterstitial(
+                        at.x / static_cast<float>(screen_.x), 1.0f - at.y / static_cast<float>(screen_.y));
+                    break;
+                }
+                const int button = event.button.button == SDL_BUTTON_LEFT    ? 0
+                                   : event.button.button == SDL_BUTTON_RIGHT ? 1
+                                   : event.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+                if (button < 0) break;
+                input.SetMousePosition(at);
+                input.SetMouseButton(button, down);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const glm::vec2 at{event.tfinger.x * static_cast<float>(screen_.x),
+                                   (1.0f - event.tfinger.y) * static_cast<float>(screen_.y)};
+                if (event.type == SDL_FINGERDOWN) {
+                    if (InterstitialOnShow()) {
+                        adsdk::AdNetwork::Default()->TapInterstitial(event.tfinger.x, event.tfinger.y);
+                        break;
+                    }
+                    input.BeginTouch(FingerFor(event.tfinger.fingerId), at);
+                } else if (fingers_.count(event.tfinger.fingerId) != 0) {
+                    const int id = fingers_[event.tfinger.fingerId];
+                    if (event.type == SDL_FINGERMOTION) {
+                        input.MoveTouch(id, at);
+                    } else {
+                        input.EndTouch(id);
+                        fingers_.erase(event.tfinger.fingerId);
+                    }
+                }
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (pad_ == nullptr) pad_ = SDL_GameControllerOpen(event.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (pad_ != nullptr &&
+                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == event.cdevice.which) {
+                    SDL_GameControllerClose(pad_);
+                    pad_ = nullptr;
+                    input.SetAxis("Horizontal", 0.0f);
+                    input.SetAxis("Vertical", 0.0f);
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP: {
+                const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+                const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
+                const char* control = nullptr;
+                switch (button) {
+                    case SDL_CONTROLLER_BUTTON_A: control = "FireButton"; break;
+                    case SDL_CONTROLLER_BUTTON_X: control = "ReloadButton"; break;
+                    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: control = "NextGunButton"; break;
+                    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: control = "PreviousGunButton"; break;
+                    default: break;
+                }
+                const int pointer = 16 + static_cast<int>(button);
+                if (control != nullptr) {
+                    if (down) {
+                        PressControl(world, input, pointer, control);
+                    } else {
+                        ReleaseControl(input, pointer);
+                    }
+                    break;
+                }
+                if (button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_BACK) {
+                    if (down && InterstitialOnShow()) {
+                        adsdk::AdNetwork::Default()->CloseInterstitial();
+                    } else if (down) {
+                        input.PressKey("Escape");
+                    } else {
+                        input.ReleaseKey("Escape");
+                    }
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    if (pad_ != nullptr) {
+        auto axis = [this](SDL_GameControllerAxis which) {
+            const float v = static_cast<float>(SDL_GameControllerGetAxis(pad_, which)) / 32767.0f;
+            return std::abs(v) < STICK_DEAD_ZONE ? 0.0f : std::fmax(-1.0f, std::fmin(1.0f, v));
+        };
+        const float x = axis(SDL_CONTROLLER_AXIS_LEFTX);
+        const float y = -axis(SDL_CONTROLLER_AXIS_LEFTY);  // the pad's down is positive
+        // Written while the stick is off centre and once when it comes back, so that the
+        // on-screen joystick keeps the axes otherwise.
+        const bool off = x != 0.0f || y != 0.0f;
+        if (off || stickOffCentre_) {
+            input.SetAxis("Horizontal", x);
+            input.SetAxis("Vertical", y);
+        }
+        stickOffCentre_ = off;
+    }
+}
+
+}  // namespace platform

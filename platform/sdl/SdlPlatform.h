@@ -1,0 +1,120 @@
+#pragma once
+// The desktop platform: an SDL2 window with an OpenGL 3.3 core context, SDL2_mixer sound, SDL2_ttf
+// text, mouse, touch, keyboard and gamepad input, rumble. With `offscreen` it runs on SDL's
+// offscreen video driver (EGL, no display) with silent audio, for pictures in CI. It keeps the
+// same record as the headless platform so that the state dump reads alike in every mode.
+
+#include "engine/Platform.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/SdlAudio.h"
+
+#include <SDL2/SDL.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace engine {
+class Input;
+class World;
+}  // namespace engine
+
+namespace platform {
+
+struct SdlConfig {
+    bool offscreen = false;
+    /// Keeps a window even when the game asks for full screen (work on a desktop).
+    bool windowed = false;
+    int width = 1280;
+    int height = 720;
+    std::string companyName = "Gunsmith Games";
+    std::string title = "Gunsmith";
+    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+};
+
+class SdlPlatform : public engine::Platform {
+public:
+    /// Opens the window, the context and the renderer; null with a reason when any fails.
+    static std::unique_ptr<SdlPlatform> Create(const SdlConfig& config, std::string& error);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    engine::PlatformKind Kind() const override { return engine::PlatformKind::Desktop; }
+    std::string DataPath() const override { return dataPath_; }
+    std::string PersistentDataPath() const override { return persistentDataPath_; }
+    std::string CompanyName() const override { return config_.companyName; }
+    std::optional<std::string> SecureSetting(const std::string& name) override;
+
+    void SetSleepTimeout(int seconds) override;
+    void SetFullScreen(bool fullScreen) override;
+    bool IsFullScreen() const override { return record_.fullScreen; }
+    void Quit() override { record_.quit = true; }
+    bool QuitRequested() const override { return record_.quit || windowClosed_; }
+    bool OpenUrl(const std::string& url, std::string& error) override;
+    void Vibrate() override;
+    void RequestScreenshot(const std::string& path, int superSize) override;
+    int ScreenWidth() const override { return screen_.x; }
+    int ScreenHeight() const override { return screen_.y; }
+    void PlaySound(int sourceId, const engine::AudioClip& clip, bool loop, float volume) override;
+    void StopSound(int sourceId) override { audio_->Stop(sourceId); }
+    void Render(engine::World& world) override;
+
+    /// Reads this frame's window, keyboard, mouse, touch and gamepad events into `input`.
+    void PollInput(engine::World& world, engine::Input& input);
+    /// Writes this frame's picture, at the window's size, to `path` when it is drawn.
+    void CaptureFrame(std::string path) { capturePath_ = std::move(path); }
+    /// Whether the window's close box (or the system) asked the game to end.
+    bool WindowClosed() const { return windowClosed_; }
+    /// Real milliseconds the last Render took, presentation included.
+    double LastRenderMilliseconds() const { return lastRenderMs_; }
+    int LastDrawCalls() const { return renderer_->LastDrawCalls(); }
+    const std::string& GlRendererName() const { return glRenderer_; }
+
+    const PlatformRecord& Record() const { return record_; }
+
+private:
+    explicit SdlPlatform(const SdlConfig& config);
+    bool Open(std::string& error);
+    void ApplyFullScreen();
+    void PressControl(engine::World& world, engine::Input& input, int pointer, const char* control);
+    void ReleaseControl(engine::Input& input, int pointer);
+    int FingerFor(SDL_FingerID finger);
+    glm::vec2 MouseToScreen(int x, int y) const;
+
+    SdlConfig config_;
+    PlatformRecord record_;
+    std::string dataPath_, persistentDataPath_;
+    std::optional<std::string> androidId_;
+    bool androidIdLoaded_ = false;
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    SDL_GameController* pad_ = nullptr;
+    bool sdlStarted_ = false;
+    bool ttfStarted_ = false;
+    // Owned by pointer so they go before the context and SDL itself.
+    std::unique_ptr<GlRenderer> renderer_;
+    std::unique_ptr<SdlAudio> audio_;
+    std::string glRenderer_;
+    glm::ivec2 screen_{1280, 720};
+    bool windowClosed_ = false;
+    bool actualFullScreen_ = false;
+    bool stickOffCentre_ = false;
+
+    std::map<SDL_FingerID, int> fingers_;
+    int nextFinger_ = 0;
+    std::map<int, int> heldControls_;  // gamepad/keyboard button -> touch id pressing a control
+
+    std::string capturePath_;
+    struct Shot {
+        std::string path;
+        int superSize;
+    };
+    std::vector<Shot> screenshots_;
+    int shakeFrames_ = 0;
+    double lastRenderMs_ = 0.0;
+};
+
+}  // namespace platform

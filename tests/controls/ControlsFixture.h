@@ -1,0 +1,109 @@
+#pragma once
+// The game's scenes on a headless device, with the mouse driven through the UI routing the way a
+// player's finger would press a control.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "content/Scenes.h"
+#include "engine/AudioSource.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "game/screens/DynamicButtonClick.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace controlstest {
+
+inline constexpr double DT = 1.0 / 60.0;
+
+class ControlsFixture : public ::testing::Test {
+  protected:
+    explicit ControlsFixture(bool registerScenes = true) : world(device, log, 11) {
+        memory = std::make_shared<engine::MemorySink>();
+        log.AddSink(memory);
+        world.SetDeterministicJoins(true);
+        content::RegisterResources();
+        if (registerScenes) content::RegisterScenes(world.Scenes());
+        world.SetInputFeeder([this](engine::Input& input) {
+            if (feed) feed(input);
+            feed = nullptr;
+        });
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            world.Step(DT);
+    }
+    void Frame(std::function<void(engine::Input&)> f) {
+        feed = std::move(f);
+        world.Step(DT);
+    }
+    /// Pointer down over the control in one frame; returns false when it is not on screen.
+    bool Down(const std::string& control) {
+        const auto centre = engine::UiSystem::Of(world).ControlCentre(control);
+        if (!centre) return false;
+        const glm::vec2 at = *centre;
+        Frame([at](engine::Input& in) {
+            in.SetMousePosition(at);
+            in.SetMouseButton(0, true);
+        });
+        return true;
+    }
+    void Up() {
+        Frame([](engine::Input& in) { in.SetMouseButton(0, false); });
+    }
+    /// Down, then up in the next frame: the press routine starts in the frame of the up.
+    void Click(const std::string& control) {
+        ASSERT_TRUE(Down(control)) << control << " is not on screen";
+        Up();
+    }
+
+    engine::SceneObject* Object(const std::string& name) { return world.Find(name); }
+    engine::Image* ImageOf(const std::string& name) {
+        return Object(name)->GetComponent<engine::Image>();
+    }
+    engine::Button* ButtonOf(const std::string& name) {
+        return Object(name)->GetComponent<engine::Button>();
+    }
+    std::string SpriteOf(const std::string& name) {
+        const engine::Sprite* sprite = ImageOf(name)->sprite;
+        return sprite == nullptr ? "" : sprite->name;
+    }
+    std::string LabelOf(const std::string& name) {
+        return Object(name)->FindChild("Text")->GetComponent<engine::Text>()->text;
+    }
+    int Clicks() {
+        engine::SceneObject* audio = Object("Audio1");
+        return audio == nullptr ? 0 : audio->GetComponent<engine::AudioSource>()->PlayCount();
+    }
+    game::DynamicButtonClick* Dispatcher() {
+        return Object("ButtonHandler")->GetComponent<game::DynamicButtonClick>();
+    }
+    int Errors() const { return memory->CountLevel(engine::LogLevel::Error); }
+    /// The info lines, in order, that contain `fragment`.
+    std::string InfoLines(const std::string& fragment) const {
+        std::string out;
+        for (const auto& line : memory->Lines()) {
+            if (line.level == engine::LogLevel::Info &&
+                line.text.find(fragment) != std::string::npos) {
+                out += line.text + "\n";
+            }
+        }
+        return out;
+    }
+
+    platform::HeadlessPlatform device;
+    engine::Log log;
+    std::shared_ptr<engine::MemorySink> memory;
+    engine::World world;
+    std::function<void(engine::Input&)> feed;
+};
+
+}  // namespace controlstest

@@ -1,0 +1,191 @@
+// The physics on a bare engine: falling under gravity, rays that report where and what they hit,
+// collision events with their contacts on both sides, and a rigid body removed on its own.
+
+#include <glm/geometric.hpp>
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
+#include "tests/engine/EngineFixture.h"
+
+namespace physicstest {
+namespace {
+
+using enginetest::EngineFixture;
+
+class PhysicsTest : public EngineFixture {
+  protected:
+    engine::SceneObject* Box(const std::string& name, glm::vec3 position, glm::vec3 size) {
+        engine::SceneObject* o = world.CreateObject(name);
+        o->GetTransform().SetPosition(position);
+        o->AddComponent<engine::Collider>(engine::Collider::Box(size));
+        return o;
+    }
+    engine::PhysicsWorld& Physics() { return engine::PhysicsWorld::Of(world); }
+};
+
+/// Notes every collision it receives.
+class Recorder : public engine::Component {
+  public:
+    void OnCollision(const engine::Collision& collision) override { seen.push_back(collision); }
+    std::vector<engine::Collision> seen;
+};
+
+TEST_F(PhysicsTest, BodyFallsUnderGravityAndFixedCollidersStay) {
+    engine::SceneObject* ground = Box("Ground", {0, 0, 0}, {1, 1, 1});
+    engine::SceneObject* ball = world.CreateObject("Ball");
+    ball->GetTransform().SetPosition({5, 10, 0});
+    ball->AddComponent<engine::Collider>(engine::Collider::Sphere(0.5f));
+    ball->AddComponent<engine::RigidBody>();
+    // One second of fixed steps: free fall gives about g t^2 / 2 = 4.9 units.
+    Frames(50, engine::World::FIXED_STEP);
+    const glm::vec3 p = ball->GetTransform().Position();
+    EXPECT_NEAR(p.y, 10.0f - 4.9f, 0.15f);
+    EXPECT_NEAR(p.x, 5.0f, 1e-4f);
+    EXPECT_NEAR(ball->GetComponent<engine::RigidBody>()->Velocity().y, -9.81f, 0.05f);
+    EXPECT_EQ(ground->GetTransform().Position(), glm::vec3(0.0f));
+
+    // Without gravity and with a steady force (default mode), v = F / m * t.
+    engine::SceneObject* rocket = world.CreateObject("Rocket");
+    auto* body = rocket->AddComponent<engine::RigidBody>();
+    body->useGravity = false;
+    body->mass = 2.0f;
+    rocket->SetActive(false);
+    rocket->SetActive(true);  // the body is rebuilt with its settings
+    for (int i = 0; i < 25; ++i) {
+        body->AddForce({4, 0, 0});
+        world.Step(engine::World::FIXED_STEP);
+    }
+    EXPECT_NEAR(body->Velocity().x, 4.0f / 2.0f * 0.5f, 1e-3f);
+    EXPECT_NEAR(body->Velocity().y, 0.0f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, RayReportsPointNormalAndColliderOfNearestHit) {
+    engine::SceneObject* near = Box("Near", {0, 0, 10}, {2, 2, 2});
+    Box("Far", {0, 0, 20}, {2, 2, 2});
+    engine::RaycastHit hit;
+    ASSERT_TRUE(Physics().Raycast({0, 0, 0}, {0, 0, 3}, 1000.0f, hit));
+    EXPECT_EQ(hit.object, near);
+    EXPECT_EQ(hit.collider, near->GetComponent<engine::Collider>());
+    EXPECT_NEAR(hit.point.z, 9.0f, 1e-3f);
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
+    EXPECT_NEAR(glm::dot(hit.normal, glm::vec3(0, 0, -1)), 1.0f, 1e-4f);
+
+    // Too short, pointing away, or at a collider switched off: no hit, cleared record.
+    EXPECT_FALSE(Physics().Raycast({0, 0, 0}, {0, 0, 1}, 5.0f, hit));
+    EXPECT_EQ(hit.object, nullptr);
+    EXPECT_EQ(hit.normal, glm::vec3(0.0f));
+    EXPECT_FALSE(Physics().Raycast({0, 0, 0}, {0, 0, -1}, 1000.0f, hit));
+
+    // A fixed collider moved by game code is met where it is now, without a physics step.
+    near->GetTransform().SetPosition({0, 0, 4});
+    ASSERT_TRUE(Physics().Raycast({0, 0, 0}, {0, 0, 1}, 1000.0f, hit));
+    EXPECT_NEAR(hit.point.z, 3.0f, 1e-3f);
+    near->SetActive(false);
+    ASSERT_TRUE(Physics().Raycast({0, 0, 0}, {0, 0, 1}, 1000.0f, hit));
+    EXPECT_NEAR(hit.point.z, 19.0f, 1e-3f);
+    // A collider that rays pass through does not hide the one behind it.
+    engine::SceneObject* glass = Box("Glass", {0, 0, 15}, {2, 2, 0.1f});
+    glass->GetComponent<engine::Collider>()->hitByRays = false;
+    ASSERT_TRUE(Physics().Raycast({0, 0, 0}, {0, 0, 1}, 1000.0f, hit));
+    EXPECT_NEAR(hit.point.z, 19.0f, 1e-3f);
+
+    // Sphere and capsule shapes, from the side.
+    engine::SceneObject* ball = world.CreateObject("Ball");
+    ball->GetTransform().SetPosition({10, 0, 0});
+    ball->AddComponent<engine::Collider>(engine::Collider::Sphere(1.5f));
+    ASSERT_TRUE(Physics().Raycast({0, 0, 0}, {1, 0, 0}, 1000.0f, hit));
+    EXPECT_EQ(hit.object, ball);
+    EXPECT_NEAR(hit.point.x, 8.5f, 1e-3f);
+    engine::SceneObject* pill = world.CreateObject("Pill");
+    pill->GetTransform().SetPosition({0, 10, 0});
+    pill->AddComponent<engine::Collider>(engine::Collider::Capsule(0.5f, 3.0f));
+    ASSERT_TRUE(Physics().Raycast({0, 0, 0}, {0, 1, 0}, 1000.0f, hit));
+    EXPECT_EQ(hit.object, pill);
+    EXPECT_NEAR(hit.point.y, 8.5f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, CollisionReachesBothSidesOnceWithContacts) {
+    engine::SceneObject* floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    auto* floorLog = floor->AddComponent<Recorder>();
+    engine::SceneObject* cube = Box("Cube", {0, 1.0f, 0}, {0.5f, 0.5f, 0.5f});
+    auto* cubeLog = cube->AddComponent<Recorder>();
+    cube->AddComponent<engine::RigidBody>();
+    Frames(60, engine::World::FIXED_STEP);
+
+    ASSERT_EQ(cubeLog->seen.size(), 1u);  // resting contact is one collision, not one per step
+    ASSERT_EQ(floorLog->seen.size(), 1u);
+    const engine::Collision& onCube = cubeLog->seen.front();
+    EXPECT_EQ(onCube.object, floor);
+    EXPECT_EQ(onCube.collider, floor->GetComponent<engine::Collider>());
+    EXPECT_EQ(onCube.rigidBody, nullptr);
+    ASSERT_FALSE(onCube.contacts.empty());
+    for (const auto& c : onCube.contacts) {
+        EXPECT_NEAR(c.point.y, 0.0f, 0.05f);
+        EXPECT_NEAR(glm::dot(c.normal, glm::vec3(0, 1, 0)), 1.0f, 1e-3f);  // facing the cube
+    }
+    const engine::Collision& onFloor = floorLog->seen.front();
+    EXPECT_EQ(onFloor.object, cube);
+    EXPECT_EQ(onFloor.rigidBody, cube->GetComponent<engine::RigidBody>());
+    ASSERT_FALSE(onFloor.contacts.empty());
+    EXPECT_NEAR(glm::dot(onFloor.contacts.front().normal, glm::vec3(0, -1, 0)), 1.0f, 1e-3f);
+    EXPECT_NEAR(cube->GetTransform().Position().y, 0.25f, 0.05f);
+}
+
+TEST_F(PhysicsTest, RemovedBodyStaysPutAndFollowsItsNewParent) {
+    engine::SceneObject* carrier = Box("Carrier", {0, 0, 0}, {1, 1, 1});
+    engine::SceneObject* dart = world.CreateObject("Dart");
+    dart->GetTransform().SetPosition({0, 5, 0});
+    dart->AddComponent<engine::Collider>(engine::Collider::Sphere(0.1f));
+    auto* body = dart->AddComponent<engine::RigidBody>();
+    Frames(5, engine::World::FIXED_STEP);
+    const float fallen = dart->GetTransform().Position().y;
+    EXPECT_LT(fallen, 5.0f);
+
+    world.DestroyComponent(body);
+    EXPECT_FALSE(body->Enabled());  // inert at once
+    Frames(1, engine::World::FIXED_STEP);
+    EXPECT_EQ(dart->GetComponent<engine::RigidBody>(), nullptr);  // gone at the frame's end
+    const float stuck = dart->GetTransform().Position().y;
+    Frames(20, engine::World::FIXED_STEP);
+    EXPECT_FLOAT_EQ(dart->GetTransform().Position().y, stuck);
+
+    dart->SetParent(carrier, true);
+    carrier->GetTransform().SetPosition({3, 0, 0});
+    Frames(2, engine::World::FIXED_STEP);
+    EXPECT_NEAR(dart->GetTransform().Position().x, 3.0f, 1e-4f);
+    EXPECT_NEAR(dart->GetTransform().Position().y, stuck, 1e-4f);
+    engine::RaycastHit hit;
+    ASSERT_TRUE(Physics().Raycast({3, 20, 0}, {0, -1, 0}, 100.0f, hit));
+    EXPECT_EQ(hit.object, dart);  // its collider went with it
+
+    // Destroying the object removes its body from the simulation.
+    const size_t before = Physics().BodyCount();
+    world.Destroy(dart);
+    Frames(1);
+    EXPECT_EQ(Physics().BodyCount(), before - 1);
+}
+
+TEST_F(PhysicsTest, ForceAtPointOffCentreTurnsTheBody) {
+    engine::SceneObject* plank = Box("Plank", {0, 0, 0}, {2, 0.2f, 0.2f});
+    auto* body = plank->AddComponent<engine::RigidBody>();
+    body->useGravity = false;
+    body->angularDrag = 0.0f;
+    plank->SetActive(false);
+    plank->SetActive(true);
+    body->AddForceAtPosition({0, 0, 50}, {1, 0, 0});
+    Frames(1, engine::World::FIXED_STEP);
+    EXPECT_GT(body->Velocity().z, 0.0f);
+    EXPECT_GT(glm::length(body->AngularVelocity()), 0.1f);
+    body->AddForce({0, 0, 50});
+    const glm::vec3 spin = body->AngularVelocity();
+    Frames(1, engine::World::FIXED_STEP);
+    EXPECT_NEAR(glm::length(body->AngularVelocity() - spin), 0.0f, 1e-3f);  // central: no turn
+}
+
+}  // namespace
+}  // namespace physicstest

@@ -1,0 +1,169 @@
+// The renderer drawn for real on the offscreen driver (Mesa llvmpipe on CI): a small scene with a
+// mesh, a camera and both canvases, read back and checked pixel by pixel.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "content/assets/ControlLooks.h"
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "tests/render/OffscreenCheck.h"
+#include "tests/render/Picture.h"
+#include "tests/support/RunProcess.h"
+
+namespace {
+
+using rendertest::Picture;
+using rendertest::Region;
+using rendertest::Rgb;
+
+constexpr int W = 320;
+constexpr int H = 180;
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        platform::SdlConfig config;
+        config.offscreen = true;
+        config.width = W;
+        config.height = H;
+        device_ = platform::SdlPlatform::Create(config, error);
+        if (!device_) {
+            if (rendertest::IsMissingGl(error)) GTEST_SKIP() << "offscreen GL 3.3 unavailable: " << error;
+            FAIL() << error;
+        }
+        world_ = std::make_unique<engine::World>(*device_, log_);
+        engine::UiSystem::Of(*world_);
+        folder_ = testsupport::FreshFolder("renderer");
+    }
+
+    engine::SceneObject* Canvas(const char* name, int sortOrder) {
+        engine::SceneObject* canvas = world_->CreateObject(name);
+        canvas->AddComponent<engine::Canvas>()->sortOrder = sortOrder;
+        return canvas;
+    }
+    engine::SceneObject* Widget(engine::SceneObject* parent, const char* name, glm::vec2 anchor, glm::vec2 size) {
+        engine::SceneObject* object = world_->CreateObject(name, parent);
+        object->AddComponent<engine::RectLayout>(engine::UiAnchors::At(anchor, size));
+        return object;
+    }
+    engine::SceneObject* Box(glm::vec3 position, glm::vec4 colour) {
+        engine::SceneObject* box = world_->CreateObject("Box");
+        box->GetTransform().SetLocalPosition(position);
+        box->AddComponent<engine::MeshRenderer>()->mesh =
+            std::make_shared<const engine::MeshData>(engine::MakeBox(glm::vec3(0.5f), colour));
+        return box;
+    }
+    void MainCamera(glm::vec3 position) {
+        engine::SceneObject* camera = world_->CreateObject("Camera");
+        camera->SetTag(engine::Camera::MAIN_CAMERA_TAG);
+        camera->GetTransform().SetLocalPosition(position);
+        camera->AddComponent<engine::Camera>();  // looks along +Z
+    }
+    /// Runs one frame and captures it.
+    Picture Frame(const std::string& name) {
+        const std::string path = folder_ + "/" + name + ".png";
+        device_->CaptureFrame(path);
+        world_->Step(1.0 / 60.0);
+        return Picture(path);
+    }
+
+    engine::Log log_;
+    std::unique_ptr<platform::SdlPlatform> device_;
+    std::unique_ptr<engine::World> world_;
+    std::string folder_;
+};
+
+TEST_F(RendererTest, MeshSitsBetweenTheBackCanvasAndTheFrontCanvas) {
+    content::RegisterControlLooks();
+    MainCamera({0.0f, 0.0f, -3.0f});
+    Box({0.0f, 0.0f, 0.0f}, {0.1f, 0.8f, 0.1f, 1.0f});
+    engine::SceneObject* back = Canvas("BackCanvas", -1);
+    auto* backdrop = Widget(back, "Backdrop", {0.5f, 0.5f}, {1280.0f, 720.0f})->AddComponent<engine::Image>();
+    backdrop->color = {0.0f, 0.0f, 0.8f, 1.0f};
+    engine::SceneObject* front = Canvas("Canvas", 0);
+    // A control in the top-left corner and a half-filled bar along the bottom, over the view.
+    Widget(front, "FireButton", {0.15f, 0.8f}, {200.0f, 160.0f})->AddComponent<engine::Image>()->SetSprite("Texture/FireButtonOff");
+    auto* bar = Widget(front, "Bar", {0.5f, 0.1f}, {1000.0f, 40.0f})->AddComponent<engine::Image>();
+    bar->color = {1.0f, 1.0f, 1.0f, 1.0f};
+    bar->type = engine::ImageType::Filled;
+    bar->fillAmount = 0.5f;
+
+    const Picture picture = Frame("layers");
+    ASSERT_TRUE(picture.Ok());
+    ASSERT_EQ(picture.Width(), W);
+    ASSERT_EQ(picture.Height(), H);
+    auto blue = [](Rgb c) { return c.b > 150 && c.r < 60 && c.g < 60; };
+    auto green = [](Rgb c) { return c.g > 120 && c.g > c.r + 60 && c.g > c.b + 60; };
+    auto red = [](Rgb c) { return c.r > 150 && c.g < 80 && c.b < 80; };
+    auto white = [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; };
+    // The lit box covers the centre; the back canvas shows around it.
+    EXPECT_GT(picture.Share({W / 2 - 10, H / 2 - 10, 20, 20}, green), 0.9);
+    EXPECT_GT(picture.Share({W - 40, H / 2 - 10, 30, 20}, blue), 0.9);
+    // The fire control is drawn in front, in its own red.
+    EXPECT_GT(picture.Share({36, 26, 20, 20}, red), 0.9);
+    // The bar shows its left half only.
+    EXPECT_GT(picture.Share({40, H - 20, 70, 6}, white), 0.9);
+    EXPECT_LT(picture.Share({175, H - 20, 70, 6}, white), 0.05);
+}
+
+TEST_F(RendererTest, TextIsDrawnInItsColourInsideItsRectangle) {
+    engine::SceneObject* front = Canvas("Canvas", 0);
+    auto* text = Widget(front, "Counter", {0.5f, 0.5f}, {600.0f, 200.0f})->AddComponent<engine::Text>();
+    text->text = "x 30";
+    text->fontSize = 160;
+    text->color = {1.0f, 1.0f, 0.0f, 1.0f};
+    const Picture before = Frame("text30");
+    text->text = "x 29";
+    const Picture after = Frame("text29");
+    auto yellow = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b < 80; };
+    const Region area{W / 2 - 75, H / 2 - 25, 150, 50};
+    EXPECT_GT(before.Share(area, yellow), 0.05);
+    EXPECT_LT(before.Share(area, yellow), 0.6);
+    EXPECT_EQ(before.Share({0, 0, W, 30}, yellow), 0.0);
+    // Another number, other pixels, in the same place.
+    EXPECT_GT(before.Changed(after, area), 0.01);
+}
+
+TEST_F(RendererTest, ScreenshotIsTheFrameAtFourTimesTheSize) {
+    MainCamera({0.0f, 0.0f, -3.0f});
+    Box({0.0f, 0.0f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f});
+    const std::string path = folder_ + "/large.png";
+    device_->RequestScreenshot(path, 4);
+    const Picture normal = Frame("normal");
+    const Picture large(path);
+    ASSERT_TRUE(large.Ok());
+    EXPECT_EQ(large.Width(), 4 * W);
+    EXPECT_EQ(large.Height(), 4 * H);
+    auto red = [](Rgb c) { return c.r > 150 && c.r > c.g + 80 && c.r > c.b + 80; };
+    EXPECT_GT(large.Share({4 * W / 2 - 40, 4 * H / 2 - 40, 80, 80}, red), 0.9);
+    EXPECT_GT(normal.Share({W / 2 - 10, H / 2 - 10, 20, 20}, red), 0.9);
+    // The same picture: the box covers the same share of both.
+    EXPECT_NEAR(large.Share(large.Whole(), red), normal.Share(normal.Whole(), red), 0.01);
+    ASSERT_EQ(device_->Record().screenshots.size(), 1u);
+    EXPECT_EQ(device_->Record().screenshots[0].superSize, 4);
+}
+
+TEST_F(RendererTest, AFailedScreenshotIsOneErrorLineAndTheGameGoesOn) {
+    auto sink = std::make_shared<engine::MemorySink>();
+    log_.AddSink(sink);
+    device_->RequestScreenshot(folder_ + "/no/such/folder/shot.png", 4);
+    const Picture picture = Frame("after");
+    EXPECT_TRUE(picture.Ok());
+    EXPECT_EQ(sink->CountLevel(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(sink->Contains("shot.png"));
+}
+
+}  // namespace

@@ -1,0 +1,152 @@
+// The game's own screens, played by a replay through the gunsim binary on the offscreen driver,
+// pictured with `shot` and checked: what is on screen where the state dump says it is.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/render/OffscreenCheck.h"
+#include "tests/render/Picture.h"
+#include "tests/support/RunProcess.h"
+
+namespace {
+
+using rendertest::Picture;
+using rendertest::Region;
+using rendertest::Rgb;
+
+struct Widget {
+    std::string name;
+    Region rect;
+    std::string text;
+};
+
+// The "screen" section of a state dump: every widget drawn, with its rectangle on the picture.
+std::vector<Widget> Widgets(const std::string& json) {
+    std::vector<Widget> widgets;
+    static const std::regex entry(
+        R"re(\{\s*"name"\s*:\s*"([^"]*)"\s*,\s*"x"\s*:\s*(-?\d+)\s*,\s*"y"\s*:\s*(-?\d+)\s*,\s*"width"\s*:\s*(\d+)\s*,\s*"height"\s*:\s*(\d+)\s*,\s*"text"\s*:\s*"([^"]*)"\s*\})re");
+    for (auto it = std::sregex_iterator(json.begin(), json.end(), entry); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        widgets.push_back({m[1], {std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])}, m[6]});
+    }
+    return widgets;
+}
+
+std::optional<Widget> Find(const std::vector<Widget>& widgets, const std::string& name) {
+    for (const Widget& w : widgets) {
+        if (w.name == name) return w;
+    }
+    return std::nullopt;
+}
+
+Region Inset(const Region& r, int by) { return {r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by}; }
+
+class ScreensTest : public ::testing::Test {
+protected:
+    // Runs the replay offscreen; skips only when this machine has no offscreen GL 3.3.
+    void Play(const std::string& replay) {
+        folder_ = testsupport::FreshFolder("screens");
+        std::string text = replay;
+        for (size_t at = text.find("{D}"); at != std::string::npos; at = text.find("{D}"))
+            text.replace(at, 3, folder_);
+        testsupport::WriteText(folder_ + "/run.replay", text);
+        result_ = testsupport::RunProcess(testsupport::GameBinary(),
+                                          {"--offscreen", "--replay", folder_ + "/run.replay", "--capture-dir",
+                                           folder_ + "/pictures", "--log-out", folder_ + "/log.txt"},
+                                          240.0);
+        if (result_.exitCode == 4 && rendertest::IsMissingGl(result_.err.substr(result_.err.find(": ") + 2))) {
+            GTEST_SKIP() << "offscreen GL 3.3 unavailable: " << result_.err;
+        }
+        ASSERT_EQ(result_.exitCode, 0) << result_.err;
+    }
+    Picture Shot(const std::string& name) const { return Picture(folder_ + "/pictures/" + name + ".png"); }
+    std::vector<Widget> State(const std::string& name) const {
+        return Widgets(testsupport::ReadText(folder_ + "/" + name + ".json"));
+    }
+
+    std::string folder_;
+    testsupport::ProcessResult result_;
+};
+
+bool Dark(Rgb c) { return c.r < 70 && c.g < 70 && c.b < 70; }
+
+TEST_F(ScreensTest, SplashShowsTheLogoAndLoadingFillsItsBar) {
+    Play("wait 1\nshot splash\nuntil LoadingPanel 10\nwait 0.3\nshot loading\n");
+    const Picture splash = Shot("splash");
+    ASSERT_TRUE(splash.Ok());
+    EXPECT_EQ(splash.Width(), 1280);
+    EXPECT_EQ(splash.Height(), 720);
+    // A dark screen with the amber logo across the middle, and nothing amber at the edges.
+    EXPECT_TRUE(Dark(splash.Dominant(splash.Whole())));
+    EXPECT_GT(splash.Share({320, 260, 640, 200}, rendertest::IsAmber), 0.03);
+    EXPECT_EQ(splash.Share({0, 0, 1280, 120}, rendertest::IsAmber), 0.0);
+    EXPECT_GT(splash.DistinctColours(splash.Whole()), 8);
+
+    const Picture loading = Shot("loading");
+    ASSERT_TRUE(loading.Ok());
+    // The progress bar: a band of amber somewhere in the lower half that starts at its left end.
+    double best = 0.0;
+    for (int y = 360; y < 700; y += 4) best = std::max(best, loading.Share({0, y, 1280, 4}, rendertest::IsAmber));
+    EXPECT_GT(best, 0.015);
+    EXPECT_GT(loading.Changed(splash, loading.Whole()), 0.01);
+}
+
+TEST_F(ScreensTest, MenuSelectionAndFiringViewShowWhatTheyShould) {
+    Play(
+        "until MainMenuPanel 30\nwait 0.5\nshot menu\nstate {D}/menu.json\n"
+        "click WeaponaryButton\nuntil SelectWeaponPanel 5\nwait 0.5\nshot select\nstate {D}/select.json\n"
+        "click Weapon8\nuntil HudPanel 10\nwait 1.5\nshot hud\nstate {D}/hud.json\n"
+        "click FireButton\nwait 0.25\nshot fired\nstate {D}/fired.json\n");
+    if (HasFatalFailure() || IsSkipped()) return;
+
+    // Main menu: the menu's controls in their amber look, each with its dark label on it.
+    const Picture menu = Shot("menu");
+    ASSERT_TRUE(menu.Ok());
+    const std::vector<Widget> menuWidgets = State("menu");
+    for (const char* control : {"WeaponaryButton", "SettingButton", "ExitButton"}) {
+        SCOPED_TRACE(control);
+        const std::optional<Widget> w = Find(menuWidgets, control);
+        ASSERT_TRUE(w.has_value());
+        EXPECT_GT(menu.Share(Inset(w->rect, 6), rendertest::IsAmber), 0.5);
+        EXPECT_GT(menu.Share(Inset(w->rect, 6), Dark), 0.02) << "no label";
+    }
+
+    // Weapon selection: seventeen named controls, each drawn where the layout put it.
+    const Picture select = Shot("select");
+    ASSERT_TRUE(select.Ok());
+    const std::vector<Widget> selectWidgets = State("select");
+    for (int k = 1; k <= 17; ++k) {
+        const std::string control = "Weapon" + std::to_string(k);
+        SCOPED_TRACE(control);
+        const std::optional<Widget> w = Find(selectWidgets, control);
+        ASSERT_TRUE(w.has_value());
+        EXPECT_GT(select.Share(Inset(w->rect, 6), rendertest::IsAmber), 0.4);
+    }
+
+    // Firing view: the gun in the middle of the picture, over the backdrop.
+    const Picture hud = Shot("hud");
+    const Picture fired = Shot("fired");
+    ASSERT_TRUE(hud.Ok());
+    ASSERT_TRUE(fired.Ok());
+    const Region middle{440, 200, 400, 320};
+    const Rgb backdrop = hud.Dominant(hud.Whole());
+    EXPECT_GT(hud.Share(middle, [&](Rgb c) { return !rendertest::Near(c, backdrop, 40); }), 0.02) << "no gun";
+    // The round counter reads one less after the shot.
+    const std::vector<Widget> hudWidgets = State("hud");
+    const std::vector<Widget> firedWidgets = State("fired");
+    std::optional<Widget> counter;
+    for (const Widget& w : hudWidgets) {
+        if (w.text.rfind("x ", 0) == 0) counter = w;
+    }
+    ASSERT_TRUE(counter.has_value()) << "no round counter on the heads-up display";
+    const std::optional<Widget> after = Find(firedWidgets, counter->name);
+    ASSERT_TRUE(after.has_value());
+    EXPECT_NE(after->text, counter->text);
+    EXPECT_GT(fired.Changed(hud, counter->rect), 0.01) << "the counter's pixels did not change";
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+// What a shot leaves: muzzle effect, bullet, bullet hole and hit effect for the frames they should
+// be there, casings that rattle and go, arrows that stick, and a scene that does not grow.
+
+#include "engine/AudioSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
+#include "game/weapons/Projectiles.h"
+#include "tests/weapons/WeaponsFixture.h"
+
+namespace weaponstest {
+namespace {
+
+constexpr int AK = 2;
+constexpr int CROSSBOW = 12;
+
+class ProjectileTest : public WeaponsFixture {};
+
+/// Sums the "Damage" messages its object receives.
+class DamageTaken : public engine::Component {
+  public:
+    void OnMessage(const engine::Message& message) override {
+        if (message.name == "Damage") total += message.number;
+    }
+    float total = 0.0f;
+};
+
+TEST_F(ProjectileTest, EachShotsEffectsLiveAsLongAsTheyShould) {
+    game::Player& gun = Enter(AK, "SEMI");
+    auto* cameraSource = world.FindWithTag("MainCamera")->GetComponent<engine::AudioSource>();
+    gun.Fire();
+    EXPECT_EQ(Count("MuzzleFlash(Clone)"), 1);
+    EXPECT_EQ(Count("Bullet(Clone)"), 1);
+    EXPECT_EQ(Count("BulletHole(Clone)"), 1);
+    EXPECT_EQ(Count("HitEffect(Clone)"), 1);  // the ray met the camera
+    EXPECT_EQ(Count("Casing(Clone)"), 1);
+    EXPECT_EQ(cameraSource->PlayCount(), 1);
+    EXPECT_EQ(memory->Count("Called"), 0);
+    Frames(1);
+    EXPECT_EQ(memory->Count("Called"), 1);
+
+    // The hole sits on the pane in front of the camera, where the ray met it.
+    engine::SceneObject* hole = world.Find("BulletHole(Clone)");
+    const glm::vec3 camera = world.FindWithTag("MainCamera")->GetTransform().Position();
+    EXPECT_NEAR(hole->GetTransform().Position().z, camera.z + 0.3f, 0.02f);
+
+    // The bullet flies at the viewer and is gone once past the camera.
+    engine::SceneObject* bullet = world.Find("Bullet(Clone)");
+    const float startZ = bullet->GetTransform().Position().z;
+    Frames(1);
+    EXPECT_LT(bullet->GetTransform().Position().z, startZ);
+    Frames(4);  // a muzzle flash is a few frames long
+    EXPECT_EQ(Count("MuzzleFlash(Clone)"), 0);
+    EXPECT_EQ(Count("HitEffect(Clone)"), 1);
+    Seconds(0.5);
+    EXPECT_EQ(Count("HitEffect(Clone)"), 0);
+    EXPECT_EQ(Count("Bullet(Clone)"), 0);
+    EXPECT_EQ(Count("BulletHole(Clone)"), 1);
+    Seconds(6.0);
+    EXPECT_EQ(Count("BulletHole(Clone)"), 0);
+    EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(ProjectileTest, LongFireDoesNotGrowTheScene) {
+    game::Player& gun = Enter(AK, "SEMI");
+    gun.semiRate = 0.0f;
+    gun.OnPointerDown();
+    Frames(5);
+    size_t most = 0;
+    for (int second = 0; second < 30; ++second) {
+        gun.UpdateChamber();  // never runs dry
+        Seconds(1.0);
+        most = std::max(most, world.ObjectCount());
+    }
+    const size_t afterMinute = world.ObjectCount();
+    for (int second = 0; second < 30; ++second) {
+        gun.UpdateChamber();
+        Seconds(1.0);
+    }
+    EXPECT_LE(world.ObjectCount(), most);
+    EXPECT_LT(afterMinute, 2500u);  // a frame's shot every frame, bounded by the lifetimes
+}
+
+TEST_F(ProjectileTest, CasingsRattleOnlyWithShellNoiseAndGoAfterTwoSeconds) {
+    for (bool noise : {false, true}) {
+        game::GameStatus::ShellNoise = noise;
+        game::Player& gun = Enter(AK, "SEMI");
+        gun.Fire();
+        engine::SceneObject* casing = world.Find("Casing(Clone)");
+        ASSERT_NE(casing, nullptr);
+        auto* voice = casing->GetComponent<engine::AudioSource>();
+        const engine::Ref<engine::SceneObject> ref = casing->GetRef();
+        const float startY = casing->GetTransform().Position().y;
+        Seconds(1.9);
+        ASSERT_FALSE(ref.IsEmpty());
+        EXPECT_LT(ref->GetTransform().Position().y, startY);  // it fell
+        if (noise) {
+            EXPECT_GE(voice->PlayCount(), 1);  // it landed on the floor, audibly
+        } else {
+            EXPECT_EQ(voice->PlayCount(), 0);
+        }
+        Seconds(0.15);
+        EXPECT_TRUE(ref.IsEmpty()) << "gone two seconds after its start";
+    }
+}
+
+TEST_F(ProjectileTest, ArrowSticksIntoTheScreenAndSendsDamage) {
+    game::Player& bow = Enter(CROSSBOW);
+    engine::SceneObject* camera = world.FindWithTag("MainCamera");
+    auto* taken = camera->AddComponent<DamageTaken>();
+    bow.Fire();
+    engine::SceneObject* arrowObject = world.Find("Arrow(Clone)");
+    ASSERT_NE(arrowObject, nullptr);
+    ASSERT_NE(arrowObject->GetComponent<game::arrow>(), nullptr);
+    for (int f = 0; f < 120 && arrowObject->Parent() == nullptr; ++f)
+        Frames(1);
+    EXPECT_EQ(arrowObject->Parent(), camera);
+    EXPECT_FLOAT_EQ(taken->total, 50.0f);
+    Frames(1);
+    EXPECT_EQ(arrowObject->GetComponent<engine::RigidBody>(), nullptr);
+    // Stuck: it moves with the camera and no further.
+    const glm::vec3 local = arrowObject->GetTransform().LocalPosition();
+    EXPECT_NEAR(arrowObject->GetTransform().Position().z,
+                camera->GetTransform().Position().z + 0.3f, 0.1f);
+    camera->GetTransform().Translate({0.5f, 0.0f, 0.0f}, engine::Space::World);
+    Frames(10);
+    EXPECT_EQ(arrowObject->GetTransform().LocalPosition(), local);
+    EXPECT_FLOAT_EQ(taken->total, 50.0f);
+}
+
+}  // namespace
+}  // namespace weaponstest
+
+namespace weaponstest {
+namespace {
+
+class ArrowTest : public WeaponsFixture {};
+
+TEST_F(ArrowTest, ArrowIntoABodyShovesItAndRidesAlong) {
+    game::Player& bow = Enter(12);
+    // A free-floating crate between the bow and the screen.
+    engine::SceneObject* muzzle = world.FindWithTag("FiringPosition");
+    engine::SceneObject* crate = world.CreateObject("Crate");
+    crate->GetTransform().SetPosition(muzzle->GetTransform().Position() +
+                                      muzzle->GetTransform().Forward() * 0.4f);
+    crate->AddComponent<engine::Collider>(engine::Collider::Box({0.3f, 0.3f, 0.1f}));
+    auto* body = crate->AddComponent<engine::RigidBody>();
+    body->useGravity = false;
+    crate->SetActive(false);
+    crate->SetActive(true);
+    auto* taken = crate->AddComponent<DamageTaken>();
+
+    bow.Fire();
+    engine::SceneObject* arrowObject = world.Find("Arrow(Clone)");
+    ASSERT_NE(arrowObject, nullptr);
+    for (int f = 0; f < 60 && arrowObject->Parent() == nullptr; ++f)
+        Frames(1);
+    ASSERT_EQ(arrowObject->Parent(), crate);
+    EXPECT_FLOAT_EQ(taken->total, 50.0f);
+    Frames(2);
+    const glm::vec3 push = body->Velocity();
+    EXPECT_GT(glm::dot(push, muzzle->GetTransform().Forward()), 0.0f);  // shoved along the shot
+    const glm::vec3 offset =
+        arrowObject->GetTransform().Position() - crate->GetTransform().Position();
+    Seconds(0.3);
+    const glm::vec3 later =
+        arrowObject->GetTransform().Position() - crate->GetTransform().Position();
+    EXPECT_LT(glm::length(later - offset), 0.02f);  // carried along with the crate
+}
+
+}  // namespace
+}  // namespace weaponstest

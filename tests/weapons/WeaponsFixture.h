@@ -1,0 +1,88 @@
+#pragma once
+// The real "GamePlay" scene, headless, with one gun taken into the firing view the way a gun pick
+// does it: the rack shows it alone, the heads-up display is up in its firing state, the gun is
+// full and the fire mode is set.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "content/Scenes.h"
+#include "engine/AudioSource.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/state/GameStatus.h"
+#include "game/weapons/Ammo.h"
+#include "game/weapons/GunHandler.h"
+#include "game/weapons/HudStates.h"
+#include "game/weapons/Player.h"
+#include "game/weapons/Variable.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace weaponstest {
+
+inline constexpr double DT = 1.0 / 60.0;
+
+class WeaponsFixture : public ::testing::Test {
+  protected:
+    WeaponsFixture() : world(device, log, 1) {
+        memory = std::make_shared<engine::MemorySink>();
+        log.AddSink(memory);
+        content::RegisterScenes(world.Scenes());
+        world.LoadSceneNow("GamePlay");
+        Frames(2);
+    }
+
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            world.Step(DT);
+    }
+    void Seconds(double seconds) { Frames(static_cast<int>(seconds / DT + 0.5)); }
+
+    game::GunHandler& Rack() { return *game::GunHandler::Find(); }
+    engine::SceneObject& Gun() { return *Rack().CurrentGun(); }
+    game::Player& Current() { return *Gun().GetComponent<game::Player>(); }
+
+    /// Takes gun `index` into the firing view in `mode`, with a magazine of `rounds` if given.
+    game::Player& Enter(int index, const char* mode = "SINGLE", int rounds = -1) {
+        Rack().ShowGun(index);
+        game::GameStatus::SetCanvasScreen("HudPanel");
+        Frames(1);  // the gun's first frame takes its animation player and fills up
+        game::Player& player = Current();
+        if (rounds >= 0) player.chamber = rounds;
+        player.UpdateChamber();
+        game::ShowFiringState();
+        game::Variable::SetMode(mode);
+        game::Variable::GetCurrentGunName();  // the display's first frame: the gun's camera
+        return player;
+    }
+
+    int LitIcons() { return Gun().GetComponent<game::Ammo>()->LitCount(); }
+    int Vibrations() const { return device.Record().vibrations; }
+    int Errors() const { return memory->CountLevel(engine::LogLevel::Error); }
+    engine::SceneObject* Hud(const char* child) {
+        return game::GameStatus::GetCanvasPanel("HudPanel")->FindChild(child);
+    }
+    /// Live objects of that name (effects, bullets, casings are "(Clone)"s).
+    int Count(const std::string& name) {
+        int n = 0;
+        for (engine::SceneObject* root : world.Roots())
+            n += root->Name() == name && !root->IsDestroyPending();
+        return n;
+    }
+    bool FireShown() {
+        engine::SceneObject* fire = Hud("FireButton");
+        return fire->GetComponent<engine::Image>()->Enabled();
+    }
+
+    platform::HeadlessPlatform device;
+    engine::Log log;
+    std::shared_ptr<engine::MemorySink> memory;
+    engine::World world;
+};
+
+}  // namespace weaponstest
