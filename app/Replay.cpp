@@ -4,9 +4,13 @@
 #include "engine/Platform.h"
 #include "engine/World.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -106,14 +110,27 @@ bool ParseReplay(const std::string& file, const std::string& text, ReplayScript&
 }
 
 bool LoadReplay(const std::string& file, ReplayScript& script, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ":0: cannot be read";
+    // The system's own calls, not a stream: a stream opens a folder too, or stops at a failed
+    // read, and the run would then play an empty or shortened script as if all were well.
+    auto failed = [&] {
+        error = file + ":0: cannot be read: " + std::strerror(errno);
         return false;
+    };
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return failed();
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const bool result = failed();
+            ::close(fd);
+            return result;
+        }
+        text.append(buffer, static_cast<size_t>(n));
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return ParseReplay(file, buffer.str(), script, error);
+    ::close(fd);
+    return ParseReplay(file, text, script, error);
 }
 
 void ReplayPlayer::Fail(const ReplayCommand& command, int code, const std::string& what) {

@@ -8,7 +8,6 @@
 
 namespace bench {
 
-
 struct BareWorld {
     platform::HeadlessPlatform device;
     engine::Log log;

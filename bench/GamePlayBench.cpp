@@ -46,8 +46,10 @@ bool PlayTo(benchmark::State& state, bench::GameWorld& game, const std::string& 
     host.closeAd = [] {};
     host.shot = [](const std::string&, std::string&) { return true; };
     auto player = std::make_shared<app::ReplayPlayer>(std::move(script), std::move(host));
-    world.SetInputFeeder([player, &world](engine::Input& input) { player->FrameStart(world, input); });
-    for (int frame = 0; frame < 60 * 60 && !player->Finished() && player->FailureCode() == 0; ++frame)
+    world.SetInputFeeder(
+        [player, &world](engine::Input& input) { player->FrameStart(world, input); });
+    for (int frame = 0; frame < 60 * 60 && !player->Finished() && player->FailureCode() == 0;
+         ++frame)
         world.Step(bench::FRAME);
     world.SetInputFeeder({});
     if (player->FailureCode() != 0 || !player->Finished()) {
@@ -90,12 +92,14 @@ bool ReachedOnce(benchmark::State& state, const std::string& text) {
 bool EnterFiringView(benchmark::State& state, bench::GameWorld& game, const std::string& weapon) {
     (void)game;
     return ReachedOnce(state,
-                  "until MainMenuPanel 30\n"
-                  "click WeaponaryButton\n"
-                  "until SelectWeaponPanel 5\n"
-                  "click " + weapon + "\n"
-                  "until HudPanel 5\n"
-                  "wait 1\n");
+                       "until MainMenuPanel 30\n"
+                       "click WeaponaryButton\n"
+                       "until SelectWeaponPanel 5\n"
+                       "click " +
+                           weapon +
+                           "\n"
+                           "until HudPanel 5\n"
+                           "wait 1\n");
 }
 
 game::Player* CurrentPlayer(benchmark::State& state) {
@@ -179,7 +183,8 @@ void BM_GamePlayFrameCasings(benchmark::State& state) {
         return;
     }
     engine::SceneObject* ejector = game.world.FindWithTag("ShellEject");
-    const glm::vec3 origin = ejector != nullptr ? ejector->GetTransform().Position() : glm::vec3(0.0f);
+    const glm::vec3 origin =
+        ejector != nullptr ? ejector->GetTransform().Position() : glm::vec3(0.0f);
     const int64_t count = state.range(0);
     static int64_t spawned = -1;  // the casings of this process, thrown once
     if (spawned >= 0 && spawned != count) {
@@ -204,37 +209,38 @@ void BM_GamePlayFrameCasings(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(game.world.ObjectCount());
 }
 
-// A control press through the dispatcher's routine, from the press to its action: the rack's
-// next gun on the weapon-selection panel, whose action shows in the rack's index.
+// A control press through the dispatcher's routine, from the press to its action: "ExitButton"
+// on the main menu shows "ExitPanel", "NoButton" there brings "MainMenuPanel" back; the two
+// alternate, and each is timed until its panel is on show.
 void BM_ControlPressToAction(benchmark::State& state) {
     bench::GameWorld& game = Session();
-    if (!ReachedOnce(state,
-                     "until MainMenuPanel 30\nclick WeaponaryButton\nuntil SelectWeaponPanel 5\nwait 1\n"))
-        return;
+    if (!ReachedOnce(state, "until MainMenuPanel 30\nwait 1\n")) return;
     auto* dispatcher = game.world.FindObjectOfType<game::DynamicButtonClick>();
-    if (dispatcher == nullptr || game::GunHandler::Find() == nullptr) {
-        state.SkipWithError("no dispatcher or gun rack");
+    if (dispatcher == nullptr) {
+        state.SkipWithError("no control dispatcher");
         return;
     }
     int64_t frames = 0;
     for (auto _ : state) {
-        const int before = game::GunHandler::index;
+        const bool toExit = app::PanelActive(game.world, "MainMenuPanel");
+        const char* control = toExit ? "ExitButton" : "NoButton";
+        const char* panel = toExit ? "ExitPanel" : "MainMenuPanel";
         const auto begin = std::chrono::steady_clock::now();
-        dispatcher->Click("NextGunButton");
+        dispatcher->Click(control);
         int64_t n = 0;
-        while (game::GunHandler::index == before && n < 600) {
+        while (!app::PanelActive(game.world, panel) && n < 600) {
             game.world.Step(bench::FRAME);
             ++n;
         }
         const auto end = std::chrono::steady_clock::now();
-        if (game::GunHandler::index == before) {
-            state.SkipWithError("the press never reached its action");
+        if (!app::PanelActive(game.world, panel)) {
+            state.SkipWithError((std::string(control) + " never showed " + panel).c_str());
             return;
         }
         frames = n;
         state.SetIterationTime(std::chrono::duration<double>(end - begin).count());
-        // Let the control's block run out before the next press.
-        for (int i = 0; i < 5; ++i)
+        // The control's block runs out before the next press.
+        for (int i = 0; i < 3; ++i)
             game.world.Step(bench::FRAME);
     }
     state.counters["frames"] = static_cast<double>(frames);
@@ -245,5 +251,10 @@ void BM_ControlPressToAction(benchmark::State& state) {
 BENCHMARK(BM_GamePlayFrameIdle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GamePlayFrameMinigun)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GamePlayFrameRevolverReload)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GamePlayFrameCasings)->Arg(0)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GamePlayFrameCasings)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ControlPressToAction)->UseManualTime()->Unit(benchmark::kMicrosecond);

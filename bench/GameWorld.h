@@ -15,7 +15,6 @@
 
 namespace bench {
 
-
 struct GameWorld {
     platform::HeadlessPlatform device;
     engine::Log log;
@@ -28,8 +27,10 @@ struct GameWorld {
             log.SetMinLevel(engine::LogLevel::Info);
             log.AddSink(std::make_shared<engine::StreamSink>(stderr));
         }
-        adsdk::AdNetwork::SetDefault(std::make_shared<adsdk::AdNetwork>(adsdk::AdNetworkSettings{}));
-        world.AddFrameStartHook([this] { adsdk::AdNetwork::Default()->DeliverDue(world.RealTime()); });
+        adsdk::AdNetwork::SetDefault(
+            std::make_shared<adsdk::AdNetwork>(adsdk::AdNetworkSettings{}));
+        world.AddFrameStartHook(
+            [this] { adsdk::AdNetwork::Default()->DeliverDue(world.RealTime()); });
         content::RegisterResources();
         content::RegisterScenes(world.Scenes());
         engine::UiSystem::Of(world);

@@ -97,8 +97,9 @@ void BM_FindByTagAfterChange(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FindByName)->Arg(10)->Arg(1000)->Arg(100000);
-BENCHMARK(BM_FindByNameShared)->Arg(10)->Arg(1000)->Arg(100000);
-BENCHMARK(BM_FindByTag)->Arg(10)->Arg(1000)->Arg(100000);
-BENCHMARK(BM_FindByTagShared)->Arg(10)->Arg(1000)->Arg(100000);
-BENCHMARK(BM_FindByTagAfterChange)->Arg(10)->Arg(1000)->Arg(100000);
+// Five repetitions each; the report takes the best, which a busy machine disturbs least.
+BENCHMARK(BM_FindByName)->Arg(10)->Arg(1000)->Arg(100000)->Repetitions(5);
+BENCHMARK(BM_FindByNameShared)->Arg(10)->Arg(1000)->Arg(100000)->Repetitions(5);
+BENCHMARK(BM_FindByTag)->Arg(10)->Arg(1000)->Arg(100000)->Repetitions(5);
+BENCHMARK(BM_FindByTagShared)->Arg(10)->Arg(1000)->Arg(100000)->Repetitions(5);
+BENCHMARK(BM_FindByTagAfterChange)->Arg(10)->Arg(1000)->Arg(100000)->Repetitions(5);

@@ -73,8 +73,8 @@ int SpawnChildMain(int argc, char** argv) {
 
 ChildRun RunGame(const std::vector<std::string>& gameArgs, const std::string& errPath) {
     ChildRun run;
-    std::vector<std::string> args{SelfPath(), "--spawn-child", errPath.empty() ? "/dev/null" : errPath,
-                                  GUNSIM_BINARY};
+    std::vector<std::string> args{SelfPath(), "--spawn-child",
+                                  errPath.empty() ? "/dev/null" : errPath, GUNSIM_BINARY};
     args.insert(args.end(), gameArgs.begin(), gameArgs.end());
     int fds[2];
     if (pipe(fds) != 0) return run;
@@ -93,7 +93,8 @@ ChildRun RunGame(const std::vector<std::string>& gameArgs, const std::string& er
     int wrapperStatus = 0;
     waitpid(pid, &wrapperStatus, 0);
     long maxrss = 0;
-    if (std::sscanf(text.c_str(), "%lf %ld %d", &run.seconds, &maxrss, &run.status) != 3) return run;
+    if (std::sscanf(text.c_str(), "%lf %ld %d", &run.seconds, &maxrss, &run.status) != 3)
+        return run;
     run.peakMegabytes = static_cast<double>(maxrss) / 1024.0;  // kilobytes on Linux
     run.ok = WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
     return run;
@@ -119,7 +120,8 @@ void TimeChild(benchmark::State& state, const std::vector<std::string>& args) {
     for (auto _ : state) {
         const bench::ChildRun run = bench::RunGame(args);
         if (!run.ok) {
-            state.SkipWithError(("the game did not run to a clean exit: " + bench::Why(run)).c_str());
+            state.SkipWithError(
+                ("the game did not run to a clean exit: " + bench::Why(run)).c_str());
             return;
         }
         state.SetIterationTime(run.seconds);
@@ -169,7 +171,8 @@ void BM_OffscreenFrameFiring(benchmark::State& state) {
     std::smatch m;
     const std::string dump = ReadFile(dir + "/hold-start.json");
     if (!probeRun.ok || !std::regex_search(dump, m, std::regex("\"frame\":([0-9]+)"))) {
-        state.SkipWithError(("the firing replay does not reach its hold: " + bench::Why(probeRun)).c_str());
+        state.SkipWithError(
+            ("the firing replay does not reach its hold: " + bench::Why(probeRun)).c_str());
         return;
     }
     const long holdFrame = std::stol(m[1].str());
@@ -187,7 +190,8 @@ void BM_OffscreenFrameFiring(benchmark::State& state) {
                 err);
             const std::string text = ReadFile(err);
             if (!run.ok || !std::regex_search(text, m, summary)) {
-                state.SkipWithError(("the offscreen run gave no frame summary: " + bench::Why(run)).c_str());
+                state.SkipWithError(
+                    ("the offscreen run gave no frame summary: " + bench::Why(run)).c_str());
                 return;
             }
             counted[i] = std::stol(m[1].str());
@@ -197,7 +201,8 @@ void BM_OffscreenFrameFiring(benchmark::State& state) {
             state.SkipWithError("the offscreen runs ended before the frames asked for");
             return;
         }
-        const double perFrame = (total[1] - total[0]) / static_cast<double>(counted[1] - counted[0]);
+        const double perFrame =
+            (total[1] - total[0]) / static_cast<double>(counted[1] - counted[0]);
         state.SetIterationTime(perFrame);
         if (perFrame > worst) worst = perFrame;
     }

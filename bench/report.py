@@ -24,7 +24,11 @@ def load(path):
         if b.get("run_type") == "aggregate":
             continue
         # "BM_X/10/iterations:20/manual_time" -> "BM_X/10"
-        name = re.sub(r"/(iterations|manual_time|min_time|repeats)[^/]*", "", b["name"])
+        name = re.sub(r"/(iterations|manual_time|min_time|repeats)[^/]*", "", b["run_name"])
+        # Repetitions of one benchmark: the best run, the one a busy machine disturbed least.
+        if name in runs and not runs[name].get("error_occurred") and \
+                (b.get("error_occurred") or seconds(b) >= seconds(runs[name])):
+            continue
         runs[name] = b
     return runs, data.get("context", {})
 

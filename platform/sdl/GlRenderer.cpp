@@ -368,8 +368,8 @@ void GlRenderer::CollectUi(engine::World& world, glm::ivec2 screen, float pixelS
             const float side = std::min(closeSize.x, closeSize.y);
             const glm::vec2 box{side, side};
             const glm::vec2 boxMin = closeMin + (closeSize - box) * 0.5f;
-            Rect(front_, boxMin, box, {0.1f, 0.1f, 0.1f, 0.9f}, {1, 1, 1, 1}, side * 0.5f, 2.0f * uiScale);
-            Label(front_, boxMin, box, "\u2715", side * 0.55f, {1, 1, 1, 1}, 1);
+            Rect(front_, boxMin, box, {1, 1, 1, 1}, {0.1f, 0.1f, 0.1f, 1.0f}, side * 0.5f, 2.0f * uiScale);
+            Label(front_, boxMin, box, "\u2715", side * 0.55f, {0.1f, 0.1f, 0.1f, 1.0f}, 1);
         }
     }
 

@@ -56,7 +56,8 @@ class LookupIndexTest : public EngineFixture {
                 if (o->Tag() == tag && o->ActiveInHierarchy()) want.push_back(o);
             }
             EXPECT_EQ(world.FindAllWithTag(tag), want) << "tag " << tag;
-            EXPECT_EQ(world.FindWithTag(tag), want.empty() ? nullptr : want.front()) << "tag " << tag;
+            EXPECT_EQ(world.FindWithTag(tag), want.empty() ? nullptr : want.front())
+                << "tag " << tag;
         }
     }
 };
@@ -98,7 +99,8 @@ TEST_F(LookupIndexTest, RandomEditsKeepLookupsEqualToTheWalk) {
                 case 0:
                 case 1: {
                     engine::SceneObject* parent = pick(3) == 0 ? nullptr : some;
-                    world.CreateObject(NAMES[pick(NAMES.size())], parent)->SetTag(TAGS[pick(TAGS.size())]);
+                    world.CreateObject(NAMES[pick(NAMES.size())], parent)
+                        ->SetTag(TAGS[pick(TAGS.size())]);
                     break;
                 }
                 case 2:

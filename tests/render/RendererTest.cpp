@@ -7,6 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "adsdk/AdNetwork.h"
+#include "adsdk/AdRequest.h"
+#include "adsdk/BannerView.h"
+#include "adsdk/InterstitialAd.h"
 #include "content/assets/ControlLooks.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
@@ -164,6 +168,46 @@ TEST_F(RendererTest, AFailedScreenshotIsOneErrorLineAndTheGameGoesOn) {
     EXPECT_TRUE(picture.Ok());
     EXPECT_EQ(sink->CountLevel(engine::LogLevel::Error), 1);
     EXPECT_TRUE(sink->Contains("shot.png"));
+}
+
+TEST_F(RendererTest, TestAdsAreDrawnOverTheGameAndMarkedAsTestAds) {
+    auto network = std::make_shared<adsdk::AdNetwork>();
+    adsdk::AdNetwork::SetDefault(network);
+    engine::SceneObject* back = Canvas("BackCanvas", -1);
+    Widget(back, "Backdrop", {0.5f, 0.5f}, {1280.0f, 720.0f})->AddComponent<engine::Image>()->color = {0, 0, 0, 1};
+    const Picture plain = Frame("no-ads");
+
+    adsdk::BannerView banner("banner", adsdk::AdSize::SmartBanner(), adsdk::AdPosition::Bottom, network);
+    banner.LoadAd(adsdk::AdRequest::Builder().Build());
+    banner.Show();
+    network->DeliverDue(network->Now() + 60.0);
+    ASSERT_TRUE(banner.IsOnScreen());
+    const Picture withBanner = Frame("banner");
+    const int strip = network->Display().banners.at(0).size.HeightOn(H);
+    ASSERT_GT(strip, 4);
+    // A light strip along the bottom edge, with the blue "Test Ad" badge in it; the top untouched.
+    auto light = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 190; };
+    auto badgeBlue = [](Rgb c) { return c.b > 170 && c.r < 80; };
+    EXPECT_GT(withBanner.Share({0, H - strip + 2, W, strip - 4}, light), 0.4);
+    EXPECT_GT(withBanner.Share({0, H - strip, W / 3, strip}, badgeBlue), 0.05);
+    EXPECT_EQ(withBanner.Changed(plain, {0, 0, W, H - strip - 2}), 0.0);
+
+    adsdk::InterstitialAd interstitial("interstitial", network);
+    interstitial.LoadAd(adsdk::AdRequest::Builder().Build());
+    network->DeliverDue(network->Now() + 60.0);
+    ASSERT_TRUE(interstitial.IsLoaded());
+    interstitial.Show();
+    network->DeliverDue(network->Now() + 60.0);
+    ASSERT_TRUE(network->Display().interstitial.has_value());
+    const Picture full = Frame("interstitial");
+    // Covers the whole game, with its close control where the network takes the taps.
+    EXPECT_LT(full.Share(full.Whole(), [](Rgb c) { return c.r < 8 && c.g < 8 && c.b < 8; }), 0.01);
+    const adsdk::NormalizedRect close = network->Display().interstitial->closeButton;
+    const Region closeArea{static_cast<int>(close.x * W), static_cast<int>(close.y * H),
+                           static_cast<int>(close.width * W), static_cast<int>(close.height * H)};
+    EXPECT_GT(full.Share(closeArea, [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 0.05);
+    EXPECT_GT(full.Share({W / 4, H / 3, W / 2, H / 3}, [](Rgb c) { return c.r > 230 && c.g > 230; }), 0.02)
+        << "the \"Test Ad\" title";
 }
 
 }  // namespace

@@ -95,12 +95,10 @@ TEST_F(ScreensTest, SplashShowsTheLogoAndLoadingFillsItsBar) {
     EXPECT_GT(loading.Changed(splash, loading.Whole()), 0.01);
 }
 
-TEST_F(ScreensTest, MenuSelectionAndFiringViewShowWhatTheyShould) {
+TEST_F(ScreensTest, MainMenuAndWeaponSelectionShowTheirControls) {
     Play(
         "until MainMenuPanel 30\nwait 0.5\nshot menu\nstate {D}/menu.json\n"
-        "click WeaponaryButton\nuntil SelectWeaponPanel 5\nwait 0.5\nshot select\nstate {D}/select.json\n"
-        "click Weapon8\nuntil HudPanel 10\nwait 1.5\nshot hud\nstate {D}/hud.json\n"
-        "click FireButton\nwait 0.25\nshot fired\nstate {D}/fired.json\n");
+        "click WeaponaryButton\nuntil SelectWeaponPanel 5\nwait 0.5\nshot select\nstate {D}/select.json\n");
     if (HasFatalFailure() || IsSkipped()) return;
 
     // Main menu: the menu's controls in their amber look, each with its dark label on it.
@@ -125,8 +123,17 @@ TEST_F(ScreensTest, MenuSelectionAndFiringViewShowWhatTheyShould) {
         const std::optional<Widget> w = Find(selectWidgets, control);
         ASSERT_TRUE(w.has_value());
         EXPECT_GT(select.Share(Inset(w->rect, 6), rendertest::IsAmber), 0.4);
+        EXPECT_GT(select.Share(Inset(w->rect, 6), Dark), 0.01) << "no name on it";
     }
+    EXPECT_GT(select.Changed(menu, select.Whole()), 0.05);
+}
 
+TEST_F(ScreensTest, FiringViewShowsTheGunAndTheCounterChangesAfterAShot) {
+    Play(
+        "until MainMenuPanel 30\nclick WeaponaryButton\nuntil SelectWeaponPanel 5\nwait 0.3\n"
+        "click Weapon8\nuntil HudPanel 10\nwait 1.5\nshot hud\nstate {D}/hud.json\n"
+        "click FireButton\nwait 0.25\nshot fired\nstate {D}/fired.json\n");
+    if (HasFatalFailure() || IsSkipped()) return;
     // Firing view: the gun in the middle of the picture, over the backdrop.
     const Picture hud = Shot("hud");
     const Picture fired = Shot("fired");
