@@ -7,10 +7,13 @@
 
 #include "adsdk/AdNetwork.h"
 #include "app/AdsState.h"
+#include "app/FlowState.h"
+#include "app/Monkey.h"
 #include "app/Replay.h"
 #include "app/StateReport.h"
 #include "app/UiState.h"
 #include "app/WeaponsState.h"
+#include "content/Presentation.h"
 #include "content/Scenes.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -63,6 +66,12 @@ int RunGame(const Options& options, RunBackend& backend) {
         };
         log.AddSink(std::make_shared<ErrorsOnly>());
     }
+    // A monkey run watches the error lines from the first one on.
+    std::shared_ptr<ErrorWatch> errorWatch;
+    if (options.monkey) {
+        errorWatch = std::make_shared<ErrorWatch>();
+        log.AddSink(errorWatch);
+    }
 
     std::optional<ReplayScript> script;
     if (!options.replay.empty()) {
@@ -87,11 +96,13 @@ int RunGame(const Options& options, RunBackend& backend) {
         [&world] { adsdk::AdNetwork::Default()->DeliverDue(world.RealTime()); });
     content::RegisterResources();
     content::RegisterScenes(world.Scenes());
+    content::SetDeveloperKeys(options.developer);
     // Pointers reach the widgets before the frame steps see them.
     engine::UiSystem::Of(world);
     AddAdsStateSection();
     AddUiStateSection();
     AddWeaponsStateSection();
+    AddFlowStateSection();
 
     std::unique_ptr<ReplayPlayer> player;
     if (script) {
@@ -120,6 +131,17 @@ int RunGame(const Options& options, RunBackend& backend) {
         });
     }
 
+    std::unique_ptr<Monkey> monkey;
+    if (options.monkey) {
+        monkey = std::make_unique<Monkey>(options.seed, *options.monkey);
+        // Its events land on top of the device's and the replay's.
+        world.SetInputFeeder([&world, &backend, &player, &monkey](engine::Input& input) {
+            if (backend.pollInput) backend.pollInput(world, input);
+            if (player) player->FrameStart(world, input);
+            monkey->FrameStart(world, input);
+        });
+    }
+
     if (!world.LoadSceneNow(options.scene))
         return Fail(2, "no scene named \"" + options.scene + "\"");
 
@@ -129,7 +151,9 @@ int RunGame(const Options& options, RunBackend& backend) {
         const int64_t frames = FramesFor(*options.seconds, options.dt);
         limit = limit ? std::min(*limit, frames) : frames;
     }
-    if (!limit && !player && backend.endsByItself) limit = FramesFor(DEFAULT_HEADLESS_SECONDS, options.dt);
+    if (!limit && !player && !monkey && backend.endsByItself) {
+        limit = FramesFor(DEFAULT_HEADLESS_SECONDS, options.dt);
+    }
 
     int exitCode = 0;
     for (int64_t frame = 0; !limit || frame < *limit; ++frame) {
@@ -139,11 +163,23 @@ int RunGame(const Options& options, RunBackend& backend) {
             std::fprintf(stderr, "gunsim: %s\n", player->Failure().c_str());
             break;
         }
-        if (player && player->Finished()) break;
+        if (monkey) {
+            const std::string broken = monkey->AfterFrame(world, *errorWatch);
+            if (!broken.empty()) {
+                std::fprintf(stderr, "gunsim: monkey: %s\n", broken.c_str());
+                exitCode = 4;
+                break;
+            }
+        }
+        if ((player || monkey) && (!player || player->Finished()) &&
+            (!monkey || monkey->Finished())) {
+            break;
+        }
         if (device.QuitRequested()) break;
         if (backend.afterFrame && !backend.afterFrame()) break;
     }
 
+    if (monkey) std::fprintf(stderr, "gunsim: %s\n", monkey->Summary(world).c_str());
     if (!options.stateOut.empty()) {
         std::string error;
         if (!WriteState(options.stateOut, StateJson(world, backend.record()), error)) {

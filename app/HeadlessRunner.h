@@ -23,7 +23,8 @@ namespace app {
 int64_t FramesFor(double seconds, double dt);
 
 /// Runs the game headless and returns the process exit code: 0 done, 2 bad input (message on
-/// stderr), 3 a replay's wait for a panel or a control failed.
+/// stderr), 3 a replay's wait for a panel or a control failed, 4 a monkey run found a broken
+/// invariant (the first one on stderr).
 int RunHeadless(const Options& options);
 
 /// What a backend brings to the run loop that every mode shares (headless, offscreen, window).

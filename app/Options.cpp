@@ -42,6 +42,8 @@ std::string UsageText() {
            "  --developer          add the developer keys to the gameplay scene\n"
            "  --ad-latency S       seconds from an ad request to its answer (default 0.25)\n"
            "  --ad-fill F          share of ad requests that get an ad, 0 to 1 (default 1)\n"
+           "  --monkey N           N random player events, invariants checked every frame\n"
+           "                       (exit 4 at the first broken one)\n"
            "  --help, --version\n";
 }
 
@@ -76,6 +78,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              if (!ParseInteger(v, n) || n < 0)
                  return "--frames wants a whole number >= 0, not \"" + v + "\"";
              o.frames = n;
+             return {};
+         }},
+        {"--monkey",
+         [&](const std::string& v) -> std::string {
+             int64_t n = 0;
+             if (!ParseInteger(v, n) || n < 0)
+                 return "--monkey wants a number of events >= 0, not \"" + v + "\"";
+             o.monkey = n;
              return {};
          }},
         {"--size",

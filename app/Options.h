@@ -30,6 +30,8 @@ struct Options {
     double adLatency = 0.25;
     /// Share of ad requests that get an ad, 0 to 1.
     double adFill = 1.0;
+    /// Random player events of a monkey run (headless), which checks the invariants every frame.
+    std::optional<int64_t> monkey;
     bool help = false;
     bool version = false;
 };

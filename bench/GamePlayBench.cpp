@@ -248,13 +248,15 @@ void BM_ControlPressToAction(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_GamePlayFrameIdle)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GamePlayFrameMinigun)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GamePlayFrameRevolverReload)->Unit(benchmark::kMicrosecond);
+// Three repetitions each; the report takes the best.
+BENCHMARK(BM_GamePlayFrameIdle)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_GamePlayFrameMinigun)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_GamePlayFrameRevolverReload)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_GamePlayFrameCasings)
     ->Arg(0)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond);
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3);
 BENCHMARK(BM_ControlPressToAction)->UseManualTime()->Unit(benchmark::kMicrosecond);

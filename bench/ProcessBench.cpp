@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -157,6 +158,13 @@ std::string ReadFile(const std::string& path) {
 // over the difference of their frame counts is the cost of a firing frame, start-up cancelled.
 void BM_OffscreenFrameFiring(benchmark::State& state) {
     const std::string dir = bench::ScratchDir();
+    struct Cleanup {
+        std::string dir;
+        ~Cleanup() {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+    } cleanup{dir};
     const std::string replay = ReadFile(GUNSIM_SOURCE_DIR "/bench/replays/firing.replay");
     const size_t hold = replay.find("hold FireButton");
     if (hold == std::string::npos) {
@@ -177,10 +185,12 @@ void BM_OffscreenFrameFiring(benchmark::State& state) {
     }
     const long holdFrame = std::stol(m[1].str());
     const long frames[2] = {holdFrame + 30, holdFrame + 240};
-    const std::regex summary("([0-9]+) frames, frame ([0-9.]+) ms mean");
+    const std::regex summary("([0-9]+) frames, frame ([0-9.]+) ms mean.*render ([0-9.]+) ms mean");
     double worst = 0.0;
+    double renderShare = 0.0;
     for (auto _ : state) {
         double total[2] = {0.0, 0.0};
+        double render[2] = {0.0, 0.0};
         long counted[2] = {0, 0};
         for (int i = 0; i < 2; ++i) {
             const std::string err = dir + "/offscreen-" + std::to_string(i) + ".txt";
@@ -196,6 +206,7 @@ void BM_OffscreenFrameFiring(benchmark::State& state) {
             }
             counted[i] = std::stol(m[1].str());
             total[i] = std::stod(m[2].str()) * static_cast<double>(counted[i]) / 1000.0;
+            render[i] = std::stod(m[3].str()) * static_cast<double>(counted[i]) / 1000.0;
         }
         if (counted[1] <= counted[0]) {
             state.SkipWithError("the offscreen runs ended before the frames asked for");
@@ -205,9 +216,11 @@ void BM_OffscreenFrameFiring(benchmark::State& state) {
             (total[1] - total[0]) / static_cast<double>(counted[1] - counted[0]);
         state.SetIterationTime(perFrame);
         if (perFrame > worst) worst = perFrame;
+        renderShare = (render[1] - render[0]) / (total[1] - total[0]);
     }
     state.counters["hold_frame"] = static_cast<double>(holdFrame);
     state.counters["worst_ms"] = worst * 1000.0;
+    state.counters["render_share"] = renderShare;  // of the frame, the renderer's part
 }
 
 }  // namespace

@@ -150,10 +150,12 @@ def main():
     else:
         base = seconds(runs[names[0]])
         per = [(seconds(runs[names[i]]) - base) / n for i, n in ((1, 10), (2, 100), (3, 1000))]
-        ok = per[2] <= 2.0 * max(per[1], per[0])
+        # Linear: each casing costs a frame the same whatever their number (2x of slack).
+        ok = per[0] > 0 and per[1] <= 2.0 * per[0] and per[2] <= 2.0 * per[0]
         t.add("frame cost per live casing 10/100/1000",
-              " / ".join(fmt_time(max(p, 0.0)) for p in per),
-              "linear (1000 <= 2x)", verdict(ok))
+              " / ".join(fmt_time(max(p, 0.0)) for p in per) + "  (x%.2f)" % (
+                  per[2] / per[0] if per[0] > 0 else 0.0),
+              "per casing <= 2x at 10", verdict(ok))
 
     why = problem(runs, "BM_ControlPressToAction")
     if why:
@@ -163,7 +165,11 @@ def main():
         t.add("control press to action (cost of its frames)",
               "%s over %d frames" % (fmt_time(seconds(r)), int(r.get("frames", 0))), "report", "-")
 
-    time_row(t, runs, "offscreen frame 1280x720 while firing", "BM_OffscreenFrameFiring", 0.008)
+    s = time_row(t, runs, "offscreen frame 1280x720 while firing", "BM_OffscreenFrameFiring", 0.008)
+    if s is not None:
+        share = runs["BM_OffscreenFrameFiring"].get("render_share", 0.0)
+        t.rows[-1] = (t.rows[-1][0], t.rows[-1][1] + "  (render %.0f%%)" % (100.0 * share),
+                      t.rows[-1][2], t.rows[-1][3])
 
     for key, label in [("headless_menu", "instructions per headless frame (menus)"),
                        ("headless_firing", "instructions per headless frame (firing)")]:

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/Presentation.h"
 #include "content/UiBuild.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Image.h"
@@ -47,6 +48,7 @@ void BuildBootScene(engine::Scene& scene) {
     AddLabel(scene, splash, "Title", engine::RectLayout::At({0.5f, 0.5f}, {900.0f, 120.0f}),
              "GUNSIM", 80, {0.95f, 0.62f, 0.12f, 1.0f});
     BuildLoadingPanel(scene, canvas);
+    BuildBootPresentation(scene);
 
     scene.Create("ButtonHandler")->AddComponent<game::DynamicButtonClick>();
 

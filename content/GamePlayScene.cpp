@@ -1,6 +1,7 @@
 #include "content/GamePlayScene.h"
 
 #include "content/GunNames.h"
+#include "content/Presentation.h"
 #include "content/Scenes.h"
 #include "content/UiBuild.h"
 #include "content/assets/SoundSynth.h"
@@ -9,10 +10,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
+#include "game/screens/Back.h"
 #include "game/screens/DynamicButtonClick.h"
 #include "game/screens/ScreenManager.h"
 #include "game/state/AudioList.h"
 #include "game/state/ScreenList.h"
+#include "game/weapons/HudPanel.h"
 
 #include <string>
 
@@ -153,7 +156,13 @@ void BuildFrontCanvas(GamePlayBuild& build) {
 
 void BuildHudPanel(GamePlayBuild& build) {
     // Transparent: the firing view shows through; the display's controls are added by their room.
-    AddPanel(build.scene, build.canvas, game::ScreenList::HUD, glm::vec4(0.0f));
+    engine::SceneObject* hud =
+        AddPanel(build.scene, build.canvas, game::ScreenList::HUD, glm::vec4(0.0f));
+    hud->AddComponent<game::HudPanel>();
+}
+
+void BuildBackKey(GamePlayBuild& build) {
+    build.scene.Create("Back")->AddComponent<game::Back>();
 }
 
 void BuildScreenFlow(GamePlayBuild& build) {
@@ -172,6 +181,8 @@ void BuildGamePlayScene(engine::Scene& scene) {
     BuildBackCanvas(build);
     BuildFrontCanvas(build);
     BuildGamePlayWeapons(build);
+    BuildGamePlayPresentation(build);
+    BuildBackKey(build);
     BuildScreenFlow(build);
 }
 

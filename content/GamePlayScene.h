@@ -31,6 +31,8 @@ void BuildSelectWeaponPanel(GamePlayBuild& build);
 void BuildGamePlayPanel(GamePlayBuild& build);
 void BuildFrontCanvas(GamePlayBuild& build);
 void BuildHudPanel(GamePlayBuild& build);
+/// The back key's component.
+void BuildBackKey(GamePlayBuild& build);
 /// Last: its creation hook switches to the main menu, so the panels must exist by then.
 void BuildScreenFlow(GamePlayBuild& build);
 

@@ -144,11 +144,10 @@ void World::UnindexAll(const std::vector<SceneObject*>& doomed) {
     // A scene change takes thousands at once: one pass over each list they sit in, not one
     // erase (and shift) per object.
     std::unordered_set<SceneObject*> gone(doomed.begin(), doomed.end());
-    auto sweep = [&gone](auto& index, auto key) {
+    auto isGone = [&gone](SceneObject* o) { return gone.count(o) != 0; };
+    auto sweep = [&isGone](auto& index, std::string_view key) {
         auto it = index.find(key);
-        if (it != index.end()) std::erase_if(it->second, [&gone](SceneObject* o) {
-                return gone.count(o) != 0;
-            });
+        if (it != index.end()) std::erase_if(it->second, isGone);
     };
     std::unordered_set<std::string_view> names;
     std::unordered_set<std::string_view> tags;

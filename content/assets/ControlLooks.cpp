@@ -24,14 +24,29 @@ struct Look {
 // Most controls carry their own label as a child text; only the icon-only ones get a symbol
 // (from DejaVu Sans, which has them).
 constexpr Look LOOKS[] = {
-    {"VibrationButton", ""},   {"ShellNoiseButton", ""},  {"SettingButton", ""},
-    {"BackButton", ""},        {"WeaponaryButton", ""},   {"RateButton", ""},
-    {"MoreButton", ""},        {"ExitButton", ""},        {"YesButton", ""},
-    {"NoButton", ""},          {"LeaderBoardButton", ""}, {"AchievementButton", ""},
-    {"FacebookButton", ""},    {"TwitterButton", ""},     {"NextGunButton", ""},
-    {"PreviousGunButton", ""}, {"SelectButton", ""},      {"SingleSemiButton", ""},
-    {"FireButton", ""},        {"ReloadButton", ""},      {"RotateLeftButton", "\u21BA"},
-    {"RotateRightButton", "\u21BB"}, {"PlayButton", ""},
+    {"VibrationButton", ""},
+    {"ShellNoiseButton", ""},
+    {"SettingButton", ""},
+    {"BackButton", ""},
+    {"WeaponaryButton", ""},
+    {"RateButton", ""},
+    {"MoreButton", ""},
+    {"ExitButton", ""},
+    {"YesButton", ""},
+    {"NoButton", ""},
+    {"LeaderBoardButton", ""},
+    {"AchievementButton", ""},
+    {"FacebookButton", ""},
+    {"TwitterButton", ""},
+    {"NextGunButton", "\u25B6"},
+    {"PreviousGunButton", "\u25C0"},
+    {"SelectButton", ""},
+    {"SingleSemiButton", ""},
+    {"FireButton", ""},
+    {"ReloadButton", ""},
+    {"RotateLeftButton", "\u21BA"},
+    {"RotateRightButton", "\u21BB"},
+    {"PlayButton", ""},
 };
 
 void Register(std::string_view control, std::string_view glyph, glm::vec4 restFill,
@@ -54,8 +69,10 @@ void Register(std::string_view control, std::string_view glyph, glm::vec4 restFi
 const std::vector<std::string>& ControlNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> all;
-        for (const Look& look : LOOKS) all.emplace_back(look.control);
-        for (int k = 1; k <= 17; ++k) all.push_back("Weapon" + std::to_string(k));
+        for (const Look& look : LOOKS)
+            all.emplace_back(look.control);
+        for (int k = 1; k <= 17; ++k)
+            all.push_back("Weapon" + std::to_string(k));
         return all;
     }();
     return names;
@@ -70,14 +87,26 @@ void RegisterControlLook(std::string_view control, std::string_view glyph) {
 }
 
 void RegisterControlLooks() {
-    for (const Look& look : LOOKS) RegisterControlLook(look.control, look.glyph);
-    for (int k = 1; k <= 17; ++k) RegisterControlLook("Weapon" + std::to_string(k), "");
+    for (const Look& look : LOOKS)
+        RegisterControlLook(look.control, look.glyph);
+    for (int k = 1; k <= 17; ++k)
+        RegisterControlLook("Weapon" + std::to_string(k), "");
     auto& resources = engine::Resources::Get();
-    resources.RegisterSprite(LOGO_SPRITE, {"Logo", {0.96f, 0.70f, 0.20f, 1.0f}, {0.1f, 0.1f, 0.1f, 1.0f}, "GUNSMITH", 512, 160});
-    resources.RegisterSprite(ROUND_ICON_SPRITE, {"RoundIcon", {0.85f, 0.66f, 0.28f, 1.0f}, {0.4f, 0.3f, 0.1f, 1.0f}, "", 12, 32});
-    resources.RegisterSprite(JOYSTICK_SPRITE, {"Joystick", {1.0f, 1.0f, 1.0f, 0.18f}, {1.0f, 1.0f, 1.0f, 0.5f}, "", 160, 160});
-    resources.RegisterSprite(JOYSTICK_KNOB_SPRITE, {"JoystickKnob", {1.0f, 1.0f, 1.0f, 0.55f}, {0.2f, 0.2f, 0.2f, 0.6f}, "", 64, 64});
-    resources.RegisterSprite(PANEL_SPRITE, {"Panel", {0.08f, 0.09f, 0.11f, 0.85f}, {0.96f, 0.70f, 0.20f, 0.6f}, "", 256, 256});
+    resources.RegisterSprite(
+        LOGO_SPRITE,
+        {"Logo", {0.96f, 0.70f, 0.20f, 1.0f}, {0.1f, 0.1f, 0.1f, 1.0f}, "GUNSMITH", 512, 160});
+    resources.RegisterSprite(
+        ROUND_ICON_SPRITE,
+        {"RoundIcon", {0.85f, 0.66f, 0.28f, 1.0f}, {0.4f, 0.3f, 0.1f, 1.0f}, "", 12, 32});
+    resources.RegisterSprite(
+        JOYSTICK_SPRITE,
+        {"Joystick", {1.0f, 1.0f, 1.0f, 0.18f}, {1.0f, 1.0f, 1.0f, 0.5f}, "", 160, 160});
+    resources.RegisterSprite(
+        JOYSTICK_KNOB_SPRITE,
+        {"JoystickKnob", {1.0f, 1.0f, 1.0f, 0.55f}, {0.2f, 0.2f, 0.2f, 0.6f}, "", 64, 64});
+    resources.RegisterSprite(
+        PANEL_SPRITE,
+        {"Panel", {0.08f, 0.09f, 0.11f, 0.85f}, {0.96f, 0.70f, 0.20f, 0.6f}, "", 256, 256});
 }
 
 }  // namespace content

@@ -18,7 +18,9 @@ constexpr float PI = std::numbers::pi_v<float>;
 const glm::vec4 BRASS{0.80f, 0.62f, 0.25f, 1.0f};
 const glm::vec4 COPPER{0.72f, 0.40f, 0.22f, 1.0f};
 
-glm::mat4 At(glm::vec3 position) { return glm::translate(glm::mat4(1.0f), position); }
+glm::mat4 At(glm::vec3 position) {
+    return glm::translate(glm::mat4(1.0f), position);
+}
 
 // A flat triangle facing +Z (and its back), from three points in the XY plane at depth z.
 void AddBlade(engine::MeshData& mesh, glm::vec2 a, glm::vec2 b, glm::vec2 c, float z,
@@ -33,9 +35,11 @@ void AddBlade(engine::MeshData& mesh, glm::vec2 a, glm::vec2 b, glm::vec2 c, flo
     // Front winds counter-clockwise seen from +Z; the back the other way.
     const bool ccw = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) > 0.0f;
     if (ccw) {
-        mesh.indices.insert(mesh.indices.end(), {base, base + 1, base + 2, base + 3, base + 5, base + 4});
+        mesh.indices.insert(mesh.indices.end(),
+                            {base, base + 1, base + 2, base + 3, base + 5, base + 4});
     } else {
-        mesh.indices.insert(mesh.indices.end(), {base, base + 2, base + 1, base + 3, base + 4, base + 5});
+        mesh.indices.insert(mesh.indices.end(),
+                            {base, base + 2, base + 1, base + 3, base + 4, base + 5});
     }
 }
 
@@ -65,18 +69,26 @@ engine::MeshData BuildBullet() {
     mesh.name = "Bullet";
     engine::AppendTransformed(mesh, engine::MakeCylinder(0.0045f, 0.014f, 12, COPPER),
                               At({0, 0, -0.004f}));
-    engine::AppendTransformed(mesh, engine::MakeCone(0.0045f, 0.012f, 12, COPPER), At({0, 0, 0.009f}));
+    engine::AppendTransformed(mesh, engine::MakeCone(0.0045f, 0.012f, 12, COPPER),
+                              At({0, 0, 0.009f}));
     return mesh;
 }
 
 engine::MeshData BuildCasing() {
     engine::MeshData mesh;
     mesh.name = "Casing";
-    engine::AppendTransformed(mesh, engine::MakeTube(0.005f, 0.0042f, 0.022f, 12, BRASS),
-                              At({0, 0, 0.001f}));
-    // The rim and the primer close the back.
-    engine::AppendTransformed(mesh, engine::MakeCylinder(0.0055f, 0.002f, 12, BRASS * 0.85f),
-                              At({0, 0, -0.011f}));
+    // A few pixels on screen and a hundred of them in the air during a long burst: eight sides
+    // read as round, and the mouth is a dark cap rather than a hollow.
+    engine::AppendTransformed(mesh, engine::MakeCylinder(0.005f, 0.021f, 8, BRASS),
+                              At({0, 0, 0.0005f}));
+    engine::AppendTransformed(mesh,
+                              engine::MakeCylinder(0.0042f, 0.0005f, 8, {0.2f, 0.15f, 0.08f, 1.0f}),
+                              At({0, 0, 0.0113f}));
+    // The rim at the back.
+    engine::AppendTransformed(
+        mesh,
+        engine::MakeCylinder(0.0056f, 0.0015f, 8, glm::vec4(glm::vec3(BRASS) * 0.85f, 1.0f), false),
+        At({0, 0, -0.0105f}));
     return mesh;
 }
 
@@ -99,7 +111,9 @@ engine::MeshData BuildBulletHole() {
     // Cracks: tapering spokes of irregular length, some with a branch.
     constexpr int SPOKES = 9;
     for (int k = 0; k < SPOKES; ++k) {
-        const float angle = 2.0f * PI * (static_cast<float>(k) + 0.3f * std::sin(static_cast<float>(k) * 5.1f)) / SPOKES;
+        const float angle =
+            2.0f * PI * (static_cast<float>(k) + 0.3f * std::sin(static_cast<float>(k) * 5.1f)) /
+            SPOKES;
         const float length = 0.035f + 0.02f * std::abs(std::sin(static_cast<float>(k) * 1.7f));
         const glm::vec2 dir{std::cos(angle), std::sin(angle)};
         const glm::vec2 side{-dir.y, dir.x};
@@ -108,12 +122,14 @@ engine::MeshData BuildBulletHole() {
         if (k % 2 == 0) {
             const glm::vec2 fork = dir * (length * 0.55f);
             const float bend = angle + 0.6f;
-            const glm::vec2 branch = fork + glm::vec2(std::cos(bend), std::sin(bend)) * length * 0.4f;
+            const glm::vec2 branch =
+                fork + glm::vec2(std::cos(bend), std::sin(bend)) * length * 0.4f;
             AddBlade(mesh, fork + side * 0.0015f, fork - side * 0.0015f, branch, 0.0f, crack);
         }
     }
     // A ring of stress around the pit.
-    engine::AppendTransformed(mesh, engine::MakeTorus(0.02f, 0.0012f, 20, 4, crack), glm::mat4(1.0f));
+    engine::AppendTransformed(mesh, engine::MakeTorus(0.02f, 0.0012f, 20, 4, crack),
+                              glm::mat4(1.0f));
     return mesh;
 }
 
@@ -135,7 +151,8 @@ engine::MeshData BuildHitEffect() {
         const float angle = std::acos(std::clamp(d.z, -1.0f, 1.0f));
         glm::mat4 m = At(d * 0.045f);
         if (glm::length(axis) > 1e-5f) m = glm::rotate(m, angle, glm::normalize(axis));
-        engine::AppendTransformed(mesh, engine::MakeCone(0.005f, 0.04f, 5, {1.0f, 0.7f, 0.25f, 1.0f}), m);
+        engine::AppendTransformed(mesh,
+                                  engine::MakeCone(0.005f, 0.04f, 5, {1.0f, 0.7f, 0.25f, 1.0f}), m);
     }
     return mesh;
 }
@@ -143,7 +160,8 @@ engine::MeshData BuildHitEffect() {
 void RegisterEffectModels() {
     static const bool once = [] {
         auto add = [](const char* path, engine::MeshData mesh) {
-            engine::Resources::Get().RegisterMesh(path, std::make_shared<const engine::MeshData>(std::move(mesh)));
+            engine::Resources::Get().RegisterMesh(
+                path, std::make_shared<const engine::MeshData>(std::move(mesh)));
         };
         add(MUZZLE_FLASH_MESH, BuildMuzzleFlash());
         add(BULLET_MESH, BuildBullet());

@@ -17,7 +17,7 @@ constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
 
 // A tiny deterministic noise source: the same seed gives the same clip everywhere.
 class Noise {
-public:
+  public:
     explicit Noise(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 1) {}
     float Next() {
         state_ ^= state_ << 13;
@@ -27,7 +27,7 @@ public:
                                   1.0);
     }
 
-private:
+  private:
     uint64_t state_;
 };
 
@@ -90,10 +90,12 @@ void AddRing(Buffer& b, float start, const std::vector<float>& freqs, float deca
 
 engine::SoundData Finish(std::string name, Buffer& b, float peak = 0.9f) {
     float max = 0.0f;
-    for (float v : b.s) max = std::max(max, std::abs(v));
+    for (float v : b.s)
+        max = std::max(max, std::abs(v));
     // Trim the silent tail so that clip lengths say how long a sound is heard.
     size_t end = b.s.size();
-    while (end > 1 && std::abs(b.s[end - 1]) < max * 1e-3f) --end;
+    while (end > 1 && std::abs(b.s[end - 1]) < max * 1e-3f)
+        --end;
     engine::SoundData out;
     out.name = std::move(name);
     out.sampleRate = RATE;
@@ -122,16 +124,26 @@ struct ShotShape {
 
 ShotShape ShapeOf(GunClass c) {
     switch (c) {
-        case GunClass::Revolver: return {0.9f, 0.030f, 7000.f, 90.f, 0.12f, 0.9f, 0.25f, 0.35f, 2500.f, 11};
-        case GunClass::Pistol: return {0.6f, 0.018f, 9000.f, 140.f, 0.06f, 0.5f, 0.14f, 0.25f, 3500.f, 12};
-        case GunClass::Suppressed: return {0.35f, 0.010f, 2200.f, 220.f, 0.03f, 0.4f, 0.05f, 0.1f, 1500.f, 13};
-        case GunClass::Shotgun: return {1.1f, 0.045f, 5000.f, 60.f, 0.18f, 1.0f, 0.35f, 0.45f, 1800.f, 14};
-        case GunClass::Launcher: return {0.8f, 0.012f, 1200.f, 45.f, 0.20f, 1.2f, 0.20f, 0.2f, 700.f, 15};
-        case GunClass::Rifle: return {0.7f, 0.022f, 11000.f, 110.f, 0.07f, 0.55f, 0.20f, 0.3f, 4000.f, 16};
-        case GunClass::Sniper: return {1.4f, 0.035f, 12000.f, 70.f, 0.16f, 0.9f, 0.55f, 0.5f, 3000.f, 17};
-        case GunClass::MachineGun: return {0.5f, 0.020f, 8000.f, 85.f, 0.08f, 0.7f, 0.12f, 0.3f, 2800.f, 18};
-        case GunClass::Minigun: return {0.16f, 0.008f, 14000.f, 180.f, 0.02f, 0.35f, 0.03f, 0.2f, 6000.f, 19};
-        case GunClass::Crossbow: return {0.6f, 0.006f, 3000.f, 0.f, 0.f, 0.f, 0.0f, 0.0f, 1.f, 20};
+        case GunClass::Revolver:
+            return {0.9f, 0.030f, 7000.f, 90.f, 0.12f, 0.9f, 0.25f, 0.35f, 2500.f, 11};
+        case GunClass::Pistol:
+            return {0.6f, 0.018f, 9000.f, 140.f, 0.06f, 0.5f, 0.14f, 0.25f, 3500.f, 12};
+        case GunClass::Suppressed:
+            return {0.35f, 0.010f, 2200.f, 220.f, 0.03f, 0.4f, 0.05f, 0.1f, 1500.f, 13};
+        case GunClass::Shotgun:
+            return {1.1f, 0.045f, 5000.f, 60.f, 0.18f, 1.0f, 0.35f, 0.45f, 1800.f, 14};
+        case GunClass::Launcher:
+            return {0.8f, 0.012f, 1200.f, 45.f, 0.20f, 1.2f, 0.20f, 0.2f, 700.f, 15};
+        case GunClass::Rifle:
+            return {0.7f, 0.022f, 11000.f, 110.f, 0.07f, 0.55f, 0.20f, 0.3f, 4000.f, 16};
+        case GunClass::Sniper:
+            return {1.4f, 0.035f, 12000.f, 70.f, 0.16f, 0.9f, 0.55f, 0.5f, 3000.f, 17};
+        case GunClass::MachineGun:
+            return {0.5f, 0.020f, 8000.f, 85.f, 0.08f, 0.7f, 0.12f, 0.3f, 2800.f, 18};
+        case GunClass::Minigun:
+            return {0.16f, 0.008f, 14000.f, 180.f, 0.02f, 0.35f, 0.03f, 0.2f, 6000.f, 19};
+        case GunClass::Crossbow:
+            return {0.6f, 0.006f, 3000.f, 0.f, 0.f, 0.f, 0.0f, 0.0f, 1.f, 20};
     }
     return {0.7f, 0.022f, 11000.f, 110.f, 0.07f, 0.55f, 0.20f, 0.3f, 4000.f, 16};
 }
@@ -164,35 +176,57 @@ GunClass GunClassOf(int gunIndex) {
 
 const char* GunClassName(GunClass gunClass) {
     switch (gunClass) {
-        case GunClass::Revolver: return "Revolver";
-        case GunClass::Pistol: return "Pistol";
-        case GunClass::Suppressed: return "Suppressed";
-        case GunClass::Shotgun: return "Shotgun";
-        case GunClass::Launcher: return "Launcher";
-        case GunClass::Rifle: return "Rifle";
-        case GunClass::Sniper: return "Sniper";
-        case GunClass::MachineGun: return "MachineGun";
-        case GunClass::Minigun: return "Minigun";
-        case GunClass::Crossbow: return "Crossbow";
+        case GunClass::Revolver:
+            return "Revolver";
+        case GunClass::Pistol:
+            return "Pistol";
+        case GunClass::Suppressed:
+            return "Suppressed";
+        case GunClass::Shotgun:
+            return "Shotgun";
+        case GunClass::Launcher:
+            return "Launcher";
+        case GunClass::Rifle:
+            return "Rifle";
+        case GunClass::Sniper:
+            return "Sniper";
+        case GunClass::MachineGun:
+            return "MachineGun";
+        case GunClass::Minigun:
+            return "Minigun";
+        case GunClass::Crossbow:
+            return "Crossbow";
     }
     return "Rifle";
 }
 
 const char* ReloadSoundName(ReloadSound sound) {
     switch (sound) {
-        case ReloadSound::MagazineOut: return "MagazineOut";
-        case ReloadSound::MagazineIn: return "MagazineIn";
-        case ReloadSound::Slide: return "Slide";
-        case ReloadSound::ShellIn: return "ShellIn";
-        case ReloadSound::CylinderClose: return "CylinderClose";
-        case ReloadSound::BoltLatch: return "BoltLatch";
+        case ReloadSound::MagazineOut:
+            return "MagazineOut";
+        case ReloadSound::MagazineIn:
+            return "MagazineIn";
+        case ReloadSound::Slide:
+            return "Slide";
+        case ReloadSound::ShellIn:
+            return "ShellIn";
+        case ReloadSound::CylinderClose:
+            return "CylinderClose";
+        case ReloadSound::BoltLatch:
+            return "BoltLatch";
     }
     return "Slide";
 }
 
-std::string ShotClipPath(GunClass gunClass) { return std::string("Audio/Shot/") + GunClassName(gunClass); }
-std::string ShotClipPathForGun(int gunIndex) { return ShotClipPath(GunClassOf(gunIndex)); }
-std::string CasingClipPath(int variant) { return "Audio/Casing" + std::to_string(variant); }
+std::string ShotClipPath(GunClass gunClass) {
+    return std::string("Audio/Shot/") + GunClassName(gunClass);
+}
+std::string ShotClipPathForGun(int gunIndex) {
+    return ShotClipPath(GunClassOf(gunIndex));
+}
+std::string CasingClipPath(int variant) {
+    return "Audio/Casing" + std::to_string(variant);
+}
 std::string ReloadClipPath(ReloadSound sound) {
     return std::string("Audio/Reload/") + ReloadSoundName(sound);
 }
@@ -355,7 +389,8 @@ void RegisterSounds() {
         add(CLICK_CLIP, SynthClick());
         add(SPLASH_CLIP, SynthSplash());
         add(SCREEN_HIT_CLIP, SynthScreenHit());
-        for (int v = 0; v < CASING_VARIANTS; ++v) add(CasingClipPath(v), SynthCasing(v));
+        for (int v = 0; v < CASING_VARIANTS; ++v)
+            add(CasingClipPath(v), SynthCasing(v));
         for (int r = 0; r < RELOAD_SOUND_COUNT; ++r) {
             const auto sound = static_cast<ReloadSound>(r);
             add(ReloadClipPath(sound), SynthReload(sound));

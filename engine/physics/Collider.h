@@ -27,6 +27,9 @@ class Collider : public ClonableComponent<Collider> {
     float friction = 0.5f;
     /// False: ray casts pass through it (it still collides).
     bool hitByRays = true;
+    /// False: only ray casts meet it; bodies pass through and it has no collision events (a pick
+    /// target that must not knock casings about).
+    bool solid = true;
 
     /// A box of full size `boxSize`.
     static Collider Box(glm::vec3 boxSize, glm::vec3 offset = glm::vec3(0.0f));

@@ -153,7 +153,12 @@ struct PhysicsWorld::Impl {
             e->rigid->setCollisionFlags(e->rigid->getCollisionFlags() |
                                         btCollisionObject::CF_KINEMATIC_OBJECT);
             e->rigid->setActivationState(DISABLE_DEACTIVATION);
-            dynamics.addRigidBody(e->rigid.get());
+            if (collider != nullptr && !collider->solid) {
+                // In the default group, so rays see it, but it pairs with nothing.
+                dynamics.addRigidBody(e->rigid.get(), btBroadphaseProxy::DefaultFilter, 0);
+            } else {
+                dynamics.addRigidBody(e->rigid.get());
+            }
         } else {
             e->rigid->setDamping(body->drag, body->angularDrag);
             if (!body->useGravity) {
@@ -165,6 +170,8 @@ struct PhysicsWorld::Impl {
             e->rigid->setCcdSweptSphereRadius(extent * 0.5f);
             if (collider == nullptr) {
                 dynamics.addRigidBody(e->rigid.get(), 0, 0);
+            } else if (!collider->solid) {
+                dynamics.addRigidBody(e->rigid.get(), btBroadphaseProxy::DefaultFilter, 0);
             } else {
                 dynamics.addRigidBody(e->rigid.get());
             }
@@ -253,7 +260,7 @@ glm::vec3 PhysicsWorld::AngularVelocityOf(const RigidBody& body) const {
 }
 
 bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
-                           RaycastHit& hit) {
+                           RaycastHit& hit, const SceneObject* ignore) {
     hit = RaycastHit{};
     const float length = glm::length(direction);
     if (length <= 0.0f || maxDistance <= 0.0f) return false;
@@ -261,18 +268,21 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
     const glm::vec3 end = origin + direction / length * maxDistance;
     // Colliders that rays pass through (casings, stuck arrows) are skipped, not just reported.
     struct Closest : btCollisionWorld::ClosestRayResultCallback {
-        Closest(const btVector3& from, const btVector3& to, const Impl& physics)
-            : ClosestRayResultCallback(from, to), impl(physics) {}
+        Closest(const btVector3& from, const btVector3& to, const Impl& physics,
+                const SceneObject* skipped)
+            : ClosestRayResultCallback(from, to), impl(physics), skip(skipped) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+            // The group filter alone would drop the colliders that pair with nothing (not solid),
+            // which rays must still meet; bodies without a collider fail the test below.
             auto it =
                 impl.byBody.find(static_cast<const btCollisionObject*>(proxy->m_clientObject));
             return it != impl.byBody.end() && it->second->collider != nullptr &&
-                   it->second->collider->hitByRays;
+                   it->second->collider->hitByRays && it->second->object != skip;
         }
         const Impl& impl;
+        const SceneObject* skip;
     };
-    Closest result(ToBt(origin), ToBt(end), *impl_);
+    Closest result(ToBt(origin), ToBt(end), *impl_, ignore);
     impl_->dynamics.rayTest(ToBt(origin), ToBt(end), result);
     if (!result.hasHit()) return false;
     auto it = impl_->byBody.find(result.m_collisionObject);

@@ -34,7 +34,9 @@ class PhysicsWorld : public Subsystem {
     ~PhysicsWorld() override;
 
     /// The nearest collider along the ray within `maxDistance`; false (hit cleared) for none.
-    bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit);
+    /// Colliders on `ignore` (a camera casting through its own pane, say) are passed through.
+    bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit,
+                 const SceneObject* ignore = nullptr);
     void SetGravity(glm::vec3 gravity);
     glm::vec3 Gravity() const;
     /// Objects with a physics body now (fixed or simulated).

@@ -13,7 +13,7 @@
 namespace engine {
 
 class MeshRenderer : public ClonableComponent<MeshRenderer> {
-public:
+  public:
     /// The mesh drawn; when empty, `meshPath` is looked up in Resources instead.
     std::shared_ptr<const MeshData> mesh;
     std::string meshPath;

@@ -7,9 +7,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/state/AudioList.h"
+#include "game/ads/AdsIntegration.h"
+#include "game/ads/Link.h"
 #include "game/state/GameStatus.h"
 #include "game/state/Report.h"
 #include "game/state/ScreenList.h"
+#include "game/weapons/GunHandler.h"
+#include "game/weapons/Player.h"
+#include "game/weapons/Reload.h"
+#include "game/weapons/Variable.h"
 
 #include <array>
 #include <map>
@@ -80,8 +86,65 @@ void Quit(DynamicButtonClick& dispatcher, const ControlPress&) {
 
 void Nothing(DynamicButtonClick&, const ControlPress&) {}
 
-// The actions by control name. Names missing here do nothing. The rows of the firing view, the
-// back control, the store links and the selection controls join this table, one line each.
+void GoBack(DynamicButtonClick& dispatcher, const ControlPress&) {
+    // The press has played the click; back-navigation must not play a second one.
+    GameStatus::GoBackCanvas(true);
+    engine::SceneObject* holder = dispatcher.GunHolder.Get();
+    if (holder == nullptr) {
+        ReportError("The dispatcher on \"ButtonHandler\" has no gun holder");
+        return;
+    }
+    holder->SetActive(false);
+}
+
+Link* StoreLinks() {
+    Link* link = Link::Instance.Get();
+    if (link == nullptr) ReportError("No store-link component has registered");
+    return link;
+}
+
+void Rate(DynamicButtonClick&, const ControlPress&) {
+    if (Link* link = StoreLinks()) link->OpenRate();
+}
+
+void More(DynamicButtonClick&, const ControlPress&) {
+    if (Link* link = StoreLinks()) link->OpenMore();
+}
+
+void CycleFireMode(DynamicButtonClick& dispatcher, const ControlPress&) {
+    dispatcher.UpdateGunAttributes(FIRE_MODE_BUTTON);
+}
+
+// A gun switch from the display refills the new gun, unlike the direct hooks of ButtonHandler.
+void SwitchGun(bool next) {
+    GunHandler* rack = DynamicButtonClick::GunHandle();
+    if (rack == nullptr) return;
+    if (next) {
+        rack->NextGun();
+    } else {
+        rack->PreviousGun();
+    }
+    if (Player* player = rack->CurrentPlayer()) player->UpdateChamber();
+}
+
+void PickGun(DynamicButtonClick& dispatcher, const ControlPress& press) {
+    AdsIntegration* manager = AdsIntegration::Instance.Get();
+    if (manager == nullptr) {
+        ReportError("No ad manager has registered");
+        return;
+    }
+    manager->HideBanner();
+    GameStatus::GamePlayVisits += 1;
+    const auto& catalogue = GunCatalogue();
+    for (size_t i = 0; i < catalogue.size(); ++i) {
+        if (catalogue[i].control == press.control) {
+            dispatcher.EnterFiringView(static_cast<int>(i));
+            return;
+        }
+    }
+}
+
+// The actions by control name, one row each; names missing here do nothing.
 const std::map<std::string, Action, std::less<>>& Actions() {
     static const std::map<std::string, Action, std::less<>> actions = {
         {"VibrationButton", ToggleVibration},
@@ -99,6 +162,32 @@ const std::map<std::string, Action, std::less<>>& Actions() {
         {"AchievementButton", Nothing},
         {"FacebookButton", Nothing},
         {"TwitterButton", Nothing},
+        {"BackButton", GoBack},
+        {"RateButton", Rate},
+        {"MoreButton", More},
+        {"SelectButton", [](DynamicButtonClick& d, const ControlPress&) { d.SelectCurrentGun(); }},
+        {"SingleSemiButton", CycleFireMode},
+        {"ReloadButton", [](DynamicButtonClick&, const ControlPress&) { ReloadPress(); }},
+        {"FireButton", [](DynamicButtonClick& d, const ControlPress&) { d.Fire1(); }},
+        {"NextGunButton", [](DynamicButtonClick&, const ControlPress&) { SwitchGun(true); }},
+        {"PreviousGunButton", [](DynamicButtonClick&, const ControlPress&) { SwitchGun(false); }},
+        {"Weapon1", PickGun},
+        {"Weapon2", PickGun},
+        {"Weapon3", PickGun},
+        {"Weapon4", PickGun},
+        {"Weapon5", PickGun},
+        {"Weapon6", PickGun},
+        {"Weapon7", PickGun},
+        {"Weapon8", PickGun},
+        {"Weapon9", PickGun},
+        {"Weapon10", PickGun},
+        {"Weapon11", PickGun},
+        {"Weapon12", PickGun},
+        {"Weapon13", PickGun},
+        {"Weapon14", PickGun},
+        {"Weapon15", PickGun},
+        {"Weapon16", PickGun},
+        {"Weapon17", PickGun},
     };
     return actions;
 }

@@ -74,6 +74,17 @@ class DynamicButtonClick : public engine::Component {
     void WeaponSwitch() {}
     bool machine = false;
 
+    // --- firing view (game/weapons/FiringViewEntry.cpp) ---
+    /// Takes gun `gunIndex` (0 to 16) into the firing view: that gun alone, full, the display in
+    /// its firing state over the backdrop, the turntable off, the catalogue's starting mode.
+    void EnterFiringView(int gunIndex);
+    /// Moves the fire mode on from the word on the label of the display's control `control` to
+    /// the next mode the current gun supports, and shows it there; no change when there is none.
+    void UpdateGunAttributes(std::string_view control);
+    /// "SelectButton": the display over the backdrop for the rack's current gun, the turntable
+    /// off and the fire mode moved on; no visit counted, no refill, the gun holder left as it is.
+    void SelectCurrentGun();
+
     /// The loading step.
     void Update() override;
 

@@ -3,7 +3,10 @@
 #include "engine/AudioSource.h"
 #include "engine/Platform.h"
 #include "game/ads/AdsIntegration.h"
+#include "game/screens/DynamicButtonClick.h"
+#include "game/state/AudioList.h"
 #include "game/state/Report.h"
+#include "game/state/ScreenList.h"
 
 namespace game {
 
@@ -177,6 +180,48 @@ engine::SceneObject* GameStatus::SetCanvasScreen(std::string_view canvasName,
     panel->SetActive(true);
     CurrentScreen = std::string(panelName);
     return panel;
+}
+
+namespace {
+// One step back on "BackCanvas". The Escape key has no press feedback of its own, so the click
+// comes from here; the on-screen control's press has played it already. False on a failed step.
+bool MoveBack(bool viaButton, std::string_view target) {
+    if (!viaButton && !AudioList::PlayAudio(AudioList::BUTTON_CLICK)) return false;
+    return GameStatus::SetCanvasScreen("BackCanvas", target) != nullptr;
+}
+
+// Leaving the firing view: the guns go, then an interstitial on every second visit and the banner.
+void LeaveFiringView() {
+    auto* dispatcher = GameStatus::Get<DynamicButtonClick>("ButtonHandler");
+    if (dispatcher == nullptr) {
+        ReportError("No active scene object \"ButtonHandler\" with a DynamicButtonClick");
+        return;
+    }
+    engine::SceneObject* holder = dispatcher->GunHolder.Get();
+    if (holder == nullptr) {
+        ReportError("The dispatcher on \"ButtonHandler\" has no gun holder");
+        return;
+    }
+    holder->SetActive(false);
+    AdsIntegration* manager = AdManager();
+    if (manager == nullptr) return;
+    if (GameStatus::GamePlayVisits % 2 == 0) manager->ShowInterstitial();
+    manager->ShowBanner();
+}
+}  // namespace
+
+void GameStatus::GoBackCanvas(bool viaButton) {
+    // Each row's target is no later row's panel, so one call moves at most one step.
+    const std::string shown = CurrentScreen;
+    if (shown == ScreenList::EXIT) {
+        MoveBack(viaButton, ScreenList::MAIN_MENU);
+    } else if (shown == ScreenList::MAIN_MENU) {
+        MoveBack(viaButton, ScreenList::EXIT);
+    } else if (shown == ScreenList::SETTING || shown == ScreenList::SELECT_WEAPON) {
+        MoveBack(viaButton, ScreenList::MAIN_MENU);
+    } else if (shown == ScreenList::HUD || shown == ScreenList::GAMEPLAY) {
+        if (MoveBack(viaButton, ScreenList::SELECT_WEAPON)) LeaveFiringView();
+    }
 }
 
 }  // namespace game

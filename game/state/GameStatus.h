@@ -79,6 +79,12 @@ class GameStatus {
         return object == nullptr ? nullptr : object->GetComponent<T>();
     }
 
+    // --- back-navigation ---
+    /// Moves from the panel on show to the one before it (at most one step); leaving the firing
+    /// view also hides the guns and gives the advertising its turn. `viaButton` is true when the
+    /// on-screen control asked, whose press has played the click already.
+    static void GoBackCanvas(bool viaButton);
+
     // --- advertising hooks: they reach the registered ad manager; with none, one error line ---
     /// Shows the ad manager's banner.
     static void ShowBanner();

@@ -41,7 +41,9 @@ bool SetInteractable(bool on) {
 }
 
 bool SetFireLook(const char* path) {
-    engine::SceneObject* button = GameStatus::RequireChild(ScreenList::HUD, "FireButton");
+    // Through the canvas, as the interactability: a release after the player has gone back
+    // reaches the hidden display, so the button does not come back showing its held look.
+    engine::SceneObject* button = HudFireButton();
     if (button == nullptr) return false;
     auto* image = button->GetComponent<engine::Image>();
     if (image == nullptr) {

@@ -66,12 +66,30 @@ void SetMeshShown(engine::SceneObject& object, bool shown) {
 }  // namespace
 
 void SwitchMinigunBarrel(bool on) {
-    auto barrels = engine::World::Current().FindObjectsOfType<MinigunBarrel>();
-    if (barrels.empty()) {
-        ReportError("No active MinigunBarrel");
+    engine::World& world = engine::World::Current();
+    auto barrels = world.FindObjectsOfType<MinigunBarrel>();
+    if (!barrels.empty()) {
+        barrels.front()->SetEnabled(on);
         return;
     }
-    barrels.front()->SetEnabled(on);
+    // The release of the fire button and the spin-down after a press may come after the player
+    // has gone back and the minigun is out of view: its barrel must still stop, or it would be
+    // spinning when the gun is picked again.
+    if (!on) {
+        const engine::SceneObject* rackObject = world.Find("GameObject");
+        const auto* rack =
+            rackObject != nullptr ? rackObject->GetComponent<GunHandler>() : nullptr;
+        const engine::SceneObject* minigun =
+            rack != nullptr && static_cast<size_t>(MINIGUN_INDEX) < rack->guns.size()
+                ? rack->guns[static_cast<size_t>(MINIGUN_INDEX)].Get()
+                : nullptr;
+        if (auto* hidden = minigun != nullptr ? minigun->GetComponentInChildren<MinigunBarrel>()
+                                              : nullptr) {
+            hidden->SetEnabled(false);
+            return;
+        }
+    }
+    ReportError("No active MinigunBarrel");
 }
 
 GunHandler* Player::GunHandle() {

@@ -11,7 +11,9 @@
 #include "engine/Camera.h"
 #include "engine/World.h"
 #include "engine/render/MeshData.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ImmediateGui.h"
 #include "engine/ui/Text.h"
@@ -21,21 +23,30 @@
 namespace platform {
 namespace {
 
+// Meshes are drawn instanced: every object that shows the same mesh goes out in one call, with
+// its matrices and tint as per-instance attributes (casings come by the hundred).
 const char* MESH_VS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uNormalMatrix;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec3 iNormal0;
+layout(location = 8) in vec3 iNormal1;
+layout(location = 9) in vec3 iNormal2;
+layout(location = 10) in vec4 iTint;
 uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPos, 1.0);
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPos, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(uNormalMatrix) * aNormal;
-    vColor = aColor;
+    vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
+    vColor = aColor * iTint;
     gl_Position = uViewProj * world;
 }
 )";
@@ -47,11 +58,10 @@ in vec4 vColor;
 uniform vec3 uEye;
 uniform vec3 uKey;
 uniform vec3 uFill;
-uniform vec4 uTint;
 uniform int uEmissive;
 out vec4 fragColor;
 void main() {
-    vec4 base = vColor * uTint;
+    vec4 base = vColor;
     if (uEmissive == 1) {
         fragColor = vec4(pow(clamp(base.rgb, 0.0, 1.0), vec3(1.0 / 2.2)), base.a);
         return;
@@ -167,7 +177,11 @@ unsigned Link(const char* vs, const char* fs, std::string& error) {
     return program;
 }
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+const glm::vec4 DEFAULT_CLEAR{0.055f, 0.06f, 0.07f, 1.0f};
 
 // Mesh cache entries not drawn for this many frames are freed.
 constexpr int64_t MESH_IDLE_FRAMES = 600;
@@ -182,6 +196,7 @@ GlRenderer::~GlRenderer() {
     }
     if (uiVao_ != 0) gl::DeleteVertexArrays(1, &uiVao_);
     if (uiVbo_ != 0) gl::DeleteBuffers(1, &uiVbo_);
+    if (instanceVbo_ != 0) gl::DeleteBuffers(1, &instanceVbo_);
     if (meshProgram_ != 0) gl::DeleteProgram(meshProgram_);
     if (uiProgram_ != 0) gl::DeleteProgram(uiProgram_);
 }
@@ -193,6 +208,7 @@ bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
     if (uiProgram_ == 0) return false;
     if (!atlas_.Init(fontPath, error)) return false;
 
+    gl::GenBuffers(1, &instanceVbo_);
     gl::GenVertexArrays(1, &uiVao_);
     gl::GenBuffers(1, &uiVbo_);
     gl::BindVertexArray(uiVao_);
@@ -225,25 +241,36 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const engine::Mesh
     gpu.keep = mesh;
     gpu.lastUsed = frame_;
     gpu.count = static_cast<int>(mesh->indices.size());
-    gpu.translucent = mesh->emissive || std::any_of(mesh->vertices.begin(), mesh->vertices.end(),
-                                                    [](const engine::Vertex& v) { return v.color.a < 0.999f; });
+    gpu.translucent =
+        mesh->emissive || std::any_of(mesh->vertices.begin(), mesh->vertices.end(),
+                                      [](const engine::Vertex& v) { return v.color.a < 0.999f; });
     gl::GenVertexArrays(1, &gpu.vao);
     gl::GenBuffers(1, &gpu.vbo);
     gl::GenBuffers(1, &gpu.ibo);
     gl::BindVertexArray(gpu.vao);
     gl::BindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(engine::Vertex)),
+    gl::BufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(mesh->vertices.size() * sizeof(engine::Vertex)),
                    mesh->vertices.data(), GL_STATIC_DRAW);
     gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
                    mesh->indices.data(), GL_STATIC_DRAW);
     constexpr auto stride = static_cast<GLsizei>(sizeof(engine::Vertex));
     gl::EnableVertexAttribArray(0);
-    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(engine::Vertex, position)));
+    gl::VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                            Offset(offsetof(engine::Vertex, position)));
     gl::EnableVertexAttribArray(1);
-    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(engine::Vertex, normal)));
+    gl::VertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                            Offset(offsetof(engine::Vertex, normal)));
     gl::EnableVertexAttribArray(2);
-    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(engine::Vertex, color)));
+    gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                            Offset(offsetof(engine::Vertex, color)));
+    // The per-instance attributes; their buffer and offsets are set per batch.
+    for (unsigned k = 3; k <= 10; ++k) {
+        gl::EnableVertexAttribArray(k);
+        gl::VertexAttribDivisor(k, 1);
+    }
     gl::BindVertexArray(0);
     return &(meshes_[mesh.get()] = std::move(gpu));
 }
@@ -272,7 +299,9 @@ void GlRenderer::Label(std::vector<UiVertex>& out, glm::vec2 min, glm::vec2 size
     const float width = static_cast<float>(atlas_.Measure(text, px));
     const glm::vec2 tMin = min * scale_;
     const glm::vec2 tSize = size * scale_;
-    float x = align == 0 ? tMin.x : align == 2 ? tMin.x + tSize.x - width : tMin.x + (tSize.x - width) * 0.5f;
+    float x = align == 0   ? tMin.x
+              : align == 2 ? tMin.x + tSize.x - width
+                           : tMin.x + (tSize.x - width) * 0.5f;
     x = std::round(x);
     const float top = std::round(tMin.y + tSize.y * 0.5f + lineHeight * 0.5f);
     const glm::vec4 shape{0.0f};
@@ -296,6 +325,7 @@ void GlRenderer::CollectUi(engine::World& world, glm::ivec2 screen, float pixelS
     back_.clear();
     front_.clear();
     scale_ = pixelScale;
+    clearColor_ = DEFAULT_CLEAR;
     const glm::vec2 screenSize(screen);
     for (const engine::UiDrawItem& item : engine::UiSystem::Of(world).DrawList()) {
         std::vector<UiVertex>& out = item.behindScene ? back_ : front_;
@@ -310,25 +340,36 @@ void GlRenderer::CollectUi(engine::World& world, glm::ivec2 screen, float pixelS
                 const float shortSide = std::min(size.x, size.y);
                 const bool round = sprite->name.find("Joystick") != std::string::npos;
                 const bool pill = sprite->name == "RoundIcon";
-                const float radius = round || pill ? shortSide * 0.5f : std::min(shortSide * 0.22f, 18.0f * item.scale);
+                const float radius = round || pill
+                                         ? shortSide * 0.5f
+                                         : std::min(shortSide * 0.22f, 18.0f * item.scale);
                 const float border = edge.a > 0.0f ? std::max(1.5f, 2.5f * item.scale) : 0.0f;
                 // A soft shadow under raised controls.
                 if (!round && !pill && fill.a > 0.5f) {
-                    Rect(out, min + glm::vec2(0.0f, -3.0f * item.scale), shown, {0, 0, 0, 0.35f * fill.a},
-                         {}, radius, 0.0f);
+                    Rect(out, min + glm::vec2(0.0f, -3.0f * item.scale), shown,
+                         {0, 0, 0, 0.35f * fill.a}, {}, radius, 0.0f);
                 }
                 Rect(out, min, shown, fill, edge, radius, border);
                 if (!sprite->glyph.empty()) {
-                    Label(out, min, size, sprite->glyph, std::min(size.y * 0.5f, size.x * 0.45f), edge, 1);
+                    Label(out, min, size, sprite->glyph, std::min(size.y * 0.5f, size.x * 0.45f),
+                          edge, 1);
                 }
+            } else if (out.empty() && item.behindScene && image->color.a >= 0.999f &&
+                       min.x <= 0.0f && min.y <= 0.0f && min.x + shown.x >= screenSize.x &&
+                       min.y + shown.y >= screenSize.y) {
+                // An opaque backdrop behind everything is the clear colour: one full-screen pass
+                // less, which is most of a software renderer's frame.
+                clearColor_ = image->color;
             } else {
                 Rect(out, min, shown, image->color);
             }
         }
         if (const engine::Text* text = item.text) {
-            const int align = text->alignment == engine::TextAlign::Left ? 0
-                              : text->alignment == engine::TextAlign::Right ? 2 : 1;
-            Label(out, min, size, text->text, static_cast<float>(text->fontSize) * item.scale, text->color, align);
+            const int align = text->alignment == engine::TextAlign::Left    ? 0
+                              : text->alignment == engine::TextAlign::Right ? 2
+                                                                            : 1;
+            Label(out, min, size, text->text, static_cast<float>(text->fontSize) * item.scale,
+                  text->color, align);
         }
     }
 
@@ -342,25 +383,30 @@ void GlRenderer::CollectUi(engine::World& world, glm::ivec2 screen, float pixelS
             const float h = static_cast<float>(banner.size.HeightOn(screen.y));
             const float x = (screenSize.x - w) * 0.5f;
             const float y = banner.position == adsdk::AdPosition::Top ? screenSize.y - h : 0.0f;
-            Rect(front_, {x, y}, {w, h}, {0.97f, 0.97f, 0.94f, 1.0f}, {0.15f, 0.45f, 0.85f, 1.0f}, 0.0f, 2.0f);
+            Rect(front_, {x, y}, {w, h}, {0.97f, 0.97f, 0.94f, 1.0f}, {0.15f, 0.45f, 0.85f, 1.0f},
+                 0.0f, 2.0f);
             const glm::vec2 badge{std::min(w * 0.25f, 110.0f * uiScale), h * 0.7f};
-            Rect(front_, {x + h * 0.15f, y + h * 0.15f}, badge, {0.15f, 0.45f, 0.85f, 1.0f}, {}, 4.0f, 0.0f);
+            Rect(front_, {x + h * 0.15f, y + h * 0.15f}, badge, {0.15f, 0.45f, 0.85f, 1.0f}, {},
+                 4.0f, 0.0f);
             Label(front_, {x + h * 0.15f, y + h * 0.15f}, badge, adsdk::TEST_AD_LABEL, h * 0.38f,
                   {1, 1, 1, 1}, 1);
-            const std::string label = banner.label.empty() ? std::string(adsdk::TEST_AD_LABEL) : banner.label;
-            Label(front_, {x + badge.x + h * 0.4f, y}, {w - badge.x - h * 0.6f, h}, label, h * 0.36f,
-                  {0.1f, 0.1f, 0.12f, 1.0f}, 1);
+            const std::string label =
+                banner.label.empty() ? std::string(adsdk::TEST_AD_LABEL) : banner.label;
+            Label(front_, {x + badge.x + h * 0.4f, y}, {w - badge.x - h * 0.6f, h}, label,
+                  h * 0.36f, {0.1f, 0.1f, 0.12f, 1.0f}, 1);
         }
         if (display.interstitial) {
             const adsdk::InterstitialScreen& ad = *display.interstitial;
             Rect(front_, {0, 0}, screenSize, {0.06f, 0.10f, 0.20f, 1.0f});
             const glm::vec2 card{screenSize.x * 0.6f, screenSize.y * 0.5f};
             const glm::vec2 cardMin = (screenSize - card) * 0.5f;
-            Rect(front_, cardMin, card, {0.15f, 0.45f, 0.85f, 1.0f}, {1, 1, 1, 1}, 24.0f * uiScale, 3.0f * uiScale);
+            Rect(front_, cardMin, card, {0.15f, 0.45f, 0.85f, 1.0f}, {1, 1, 1, 1}, 24.0f * uiScale,
+                 3.0f * uiScale);
             Label(front_, cardMin + glm::vec2(0, card.y * 0.45f), {card.x, card.y * 0.5f}, ad.label,
                   96.0f * uiScale, {1, 1, 1, 1}, 1);
             Label(front_, cardMin + glm::vec2(0, card.y * 0.15f), {card.x, card.y * 0.25f},
-                  "Interstitial \u2022 " + ad.adUnitId, 28.0f * uiScale, {0.9f, 0.93f, 1.0f, 1.0f}, 1);
+                  "Interstitial \u2022 " + ad.adUnitId, 28.0f * uiScale, {0.9f, 0.93f, 1.0f, 1.0f},
+                  1);
             // The close control, where the network takes taps on it (normalized, origin top left).
             const adsdk::NormalizedRect& c = ad.closeButton;
             const glm::vec2 closeSize{c.width * screenSize.x, c.height * screenSize.y};
@@ -368,7 +414,8 @@ void GlRenderer::CollectUi(engine::World& world, glm::ivec2 screen, float pixelS
             const float side = std::min(closeSize.x, closeSize.y);
             const glm::vec2 box{side, side};
             const glm::vec2 boxMin = closeMin + (closeSize - box) * 0.5f;
-            Rect(front_, boxMin, box, {1, 1, 1, 1}, {0.1f, 0.1f, 0.1f, 1.0f}, side * 0.5f, 2.0f * uiScale);
+            Rect(front_, boxMin, box, {1, 1, 1, 1}, {0.1f, 0.1f, 0.1f, 1.0f}, side * 0.5f,
+                 2.0f * uiScale);
             Label(front_, boxMin, box, "\u2715", side * 0.55f, {0.1f, 0.1f, 0.1f, 1.0f}, 1);
         }
     }
@@ -385,7 +432,8 @@ void GlRenderer::CollectUi(engine::World& world, glm::ivec2 screen, float pixelS
     }
 }
 
-void GlRenderer::FlushUi(const std::vector<UiVertex>& vertices, glm::ivec2 screen, float pixelScale) {
+void GlRenderer::FlushUi(const std::vector<UiVertex>& vertices, glm::ivec2 screen,
+                         float pixelScale) {
     if (vertices.empty()) return;
     gl::Disable(GL_DEPTH_TEST);
     gl::DepthMask(GL_FALSE);
@@ -393,7 +441,8 @@ void GlRenderer::FlushUi(const std::vector<UiVertex>& vertices, glm::ivec2 scree
     gl::Enable(GL_BLEND);
     gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl::UseProgram(uiProgram_);
-    gl::Uniform2f(gl::GetUniformLocation(uiProgram_, "uTarget"), static_cast<float>(screen.x) * pixelScale,
+    gl::Uniform2f(gl::GetUniformLocation(uiProgram_, "uTarget"),
+                  static_cast<float>(screen.x) * pixelScale,
                   static_cast<float>(screen.y) * pixelScale);
     gl::Uniform1i(gl::GetUniformLocation(uiProgram_, "uAtlas"), 0);
     gl::ActiveTexture(GL_TEXTURE0);
@@ -408,7 +457,8 @@ void GlRenderer::FlushUi(const std::vector<UiVertex>& vertices, glm::ivec2 scree
 }
 
 void GlRenderer::DrawScene(engine::World& world, glm::ivec2 screen, const FrameExtras& extras) {
-    const float aspect = screen.y > 0 ? static_cast<float>(screen.x) / static_cast<float>(screen.y) : 1.0f;
+    const float aspect =
+        screen.y > 0 ? static_cast<float>(screen.x) / static_cast<float>(screen.y) : 1.0f;
     glm::mat4 view;
     glm::mat4 proj;
     if (engine::Camera* camera = engine::Camera::Main(world)) {
@@ -416,7 +466,8 @@ void GlRenderer::DrawScene(engine::World& world, glm::ivec2 screen, const FrameE
         proj = camera->ProjectionMatrix();
     } else {
         // No camera yet (splash, loading): a view from in front of the muzzle.
-        view = glm::lookAt(glm::vec3(0.0f, 0.1f, 1.2f), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
+        view =
+            glm::lookAt(glm::vec3(0.0f, 0.1f, 1.2f), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
         proj = glm::perspective(glm::radians(60.0f), aspect, 0.05f, 100.0f);
     }
     proj = glm::translate(glm::mat4(1.0f), glm::vec3(extras.shake * 2.0f, 0.0f)) * proj;
@@ -449,39 +500,113 @@ void GlRenderer::DrawScene(engine::World& world, glm::ivec2 screen, const FrameE
         Item item{gpu, model, renderer->tint, data->emissive, viewPos.z};
         (gpu->translucent || renderer->tint.a < 0.999f ? translucent : opaque).push_back(item);
     }
+    // Flat sprites in the view: a card of the sprite's size (100 pixels to a unit), unlit and
+    // see-through, drawn from both sides.
+    for (engine::SpriteRenderer* renderer : world.FindObjectsOfType<engine::SpriteRenderer>()) {
+        if (!renderer->Enabled() || renderer->sprite == nullptr) continue;
+        std::shared_ptr<const engine::MeshData>& card = spriteCards_[renderer->sprite];
+        if (!card) {
+            const engine::Sprite& sprite = *renderer->sprite;
+            engine::MeshData quad = engine::MakeQuad({static_cast<float>(sprite.width) / 100.0f,
+                                                      static_cast<float>(sprite.height) / 100.0f},
+                                                     sprite.color, true);
+            // The builder's quad lies in XZ facing +Y; stand it up in XY facing the camera (-Z).
+            engine::MeshData standing;
+            engine::AppendTransformed(
+                standing, quad,
+                glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1, 0, 0)));
+            standing.emissive = true;
+            card = std::make_shared<const engine::MeshData>(std::move(standing));
+        }
+        GpuMesh* gpu = Upload(card);
+        if (gpu == nullptr) continue;
+        const glm::mat4 model = renderer->GetTransform().LocalToWorld();
+        translucent.push_back({gpu, model, renderer->color, true, (view * model[3]).z});
+    }
     if (opaque.empty() && translucent.empty()) return;
-    std::sort(translucent.begin(), translucent.end(), [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    // Opaque: grouped by mesh, any order. See-through: back to front (view z grows towards the
+    // eye), grouped only where neighbours share a mesh so that the order holds.
+    std::stable_sort(opaque.begin(), opaque.end(),
+                     [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
+    std::stable_sort(translucent.begin(), translucent.end(),
+                     [](const Item& a, const Item& b) { return a.depth < b.depth; });
+
+    struct Instance {
+        glm::mat4 model;
+        glm::vec3 normal0, normal1, normal2;
+        glm::vec4 tint;
+    };
+    struct Batch {
+        GpuMesh* mesh;
+        bool emissive;
+        bool translucent;
+        size_t first;
+        size_t count;
+    };
+    std::vector<Instance> instances;
+    instances.reserve(opaque.size() + translucent.size());
+    std::vector<Batch> batches;
+    auto collect = [&](const std::vector<Item>& items, bool seeThrough) {
+        for (const Item& item : items) {
+            const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
+            const bool joins = !batches.empty() && batches.back().mesh == item.mesh &&
+                               batches.back().emissive == item.emissive &&
+                               batches.back().translucent == seeThrough;
+            if (!joins)
+                batches.push_back({item.mesh, item.emissive, seeThrough, instances.size(), 0});
+            instances.push_back({item.model, normal[0], normal[1], normal[2], item.tint});
+            ++batches.back().count;
+        }
+    };
+    collect(opaque, false);
+    collect(translucent, true);
+
+    gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
+                   instances.data(), GL_STREAM_DRAW);
 
     gl::UseProgram(meshProgram_);
-    const int uModel = gl::GetUniformLocation(meshProgram_, "uModel");
-    const int uNormal = gl::GetUniformLocation(meshProgram_, "uNormalMatrix");
-    const int uTint = gl::GetUniformLocation(meshProgram_, "uTint");
     const int uEmissive = gl::GetUniformLocation(meshProgram_, "uEmissive");
-    gl::UniformMatrix4fv(gl::GetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    gl::UniformMatrix4fv(gl::GetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE,
+                         glm::value_ptr(viewProj));
     gl::Uniform3f(gl::GetUniformLocation(meshProgram_, "uEye"), eye.x, eye.y, eye.z);
     gl::Uniform3f(gl::GetUniformLocation(meshProgram_, "uKey"), key.x, key.y, key.z);
     gl::Uniform3f(gl::GetUniformLocation(meshProgram_, "uFill"), fill.x, fill.y, fill.z);
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
-    gl::Clear(GL_DEPTH_BUFFER_BIT);
     gl::Disable(GL_CULL_FACE);
-    auto draw = [&](const Item& item) {
-        const glm::mat4 normal = glm::transpose(glm::inverse(item.model));
-        gl::UniformMatrix4fv(uModel, 1, GL_FALSE, glm::value_ptr(item.model));
-        gl::UniformMatrix4fv(uNormal, 1, GL_FALSE, glm::value_ptr(normal));
-        gl::Uniform4f(uTint, item.tint.r, item.tint.g, item.tint.b, item.tint.a);
-        gl::Uniform1i(uEmissive, item.emissive ? 1 : 0);
-        gl::BindVertexArray(item.mesh->vao);
-        gl::DrawElements(GL_TRIANGLES, item.mesh->count, GL_UNSIGNED_INT, nullptr);
-        ++drawCalls_;
-    };
     gl::Disable(GL_BLEND);
     gl::DepthMask(GL_TRUE);
-    for (const Item& item : opaque) draw(item);
-    gl::Enable(GL_BLEND);
-    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    gl::DepthMask(GL_FALSE);
-    for (const Item& item : translucent) draw(item);
+    bool blending = false;
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
+    for (const Batch& batch : batches) {
+        if (batch.translucent && !blending) {
+            gl::Enable(GL_BLEND);
+            gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            gl::DepthMask(GL_FALSE);
+            blending = true;
+        }
+        gl::Uniform1i(uEmissive, batch.emissive ? 1 : 0);
+        gl::BindVertexArray(batch.mesh->vao);
+        gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        const size_t base = batch.first * sizeof(Instance);
+        for (unsigned k = 0; k < 4; ++k) {
+            gl::VertexAttribPointer(
+                3 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                Offset(base + offsetof(Instance, model) + k * sizeof(glm::vec4)));
+        }
+        gl::VertexAttribPointer(7, 3, GL_FLOAT, GL_FALSE, stride,
+                                Offset(base + offsetof(Instance, normal0)));
+        gl::VertexAttribPointer(8, 3, GL_FLOAT, GL_FALSE, stride,
+                                Offset(base + offsetof(Instance, normal1)));
+        gl::VertexAttribPointer(9, 3, GL_FLOAT, GL_FALSE, stride,
+                                Offset(base + offsetof(Instance, normal2)));
+        gl::VertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
+                                Offset(base + offsetof(Instance, tint)));
+        gl::DrawElementsInstanced(GL_TRIANGLES, batch.mesh->count, GL_UNSIGNED_INT, nullptr,
+                                  static_cast<GLsizei>(batch.count));
+        ++drawCalls_;
+    }
     gl::DepthMask(GL_TRUE);
     gl::BindVertexArray(0);
 }
@@ -493,9 +618,9 @@ void GlRenderer::DrawFrame(engine::World& world, glm::ivec2 screen, float pixelS
     gl::Viewport(0, 0, static_cast<int>(static_cast<float>(screen.x) * pixelScale),
                  static_cast<int>(static_cast<float>(screen.y) * pixelScale));
     gl::DepthMask(GL_TRUE);
-    gl::ClearColor(0.055f, 0.06f, 0.07f, 1.0f);
-    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     CollectUi(world, screen, pixelScale);
+    gl::ClearColor(clearColor_.r, clearColor_.g, clearColor_.b, 1.0f);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     FlushUi(back_, screen, pixelScale);
     DrawScene(world, screen, extras);
     FlushUi(front_, screen, pixelScale);
@@ -522,15 +647,17 @@ std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> flipped(pixels.size());
     for (int y = 0; y < height; ++y) {
-        std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height - 1 - y) * row),
-                    row, flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
+        std::copy_n(
+            pixels.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height - 1 - y) * row),
+            row, flipped.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row));
     }
-    for (size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    for (size_t i = 3; i < flipped.size(); i += 4)
+        flipped[i] = 255;
     return flipped;
 }
 
-std::vector<uint8_t> GlRenderer::RenderOffscreen(engine::World& world, glm::ivec2 screen, int superSize,
-                                                 const FrameExtras& extras) {
+std::vector<uint8_t> GlRenderer::RenderOffscreen(engine::World& world, glm::ivec2 screen,
+                                                 int superSize, const FrameExtras& extras) {
     const int w = screen.x * superSize;
     const int h = screen.y * superSize;
     int maxSize = 0;
@@ -546,7 +673,8 @@ std::vector<uint8_t> GlRenderer::RenderOffscreen(engine::World& world, glm::ivec
     gl::GenRenderbuffers(1, &depth);
     gl::BindRenderbuffer(GL_RENDERBUFFER, depth);
     gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
-    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                depth);
     std::vector<uint8_t> pixels;
     if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
         --frame_;  // the same frame again, larger

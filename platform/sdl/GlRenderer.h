@@ -16,6 +16,7 @@
 
 namespace engine {
 struct MeshData;
+struct Sprite;
 class World;
 }  // namespace engine
 
@@ -27,7 +28,7 @@ struct FrameExtras {
 };
 
 class GlRenderer {
-public:
+  public:
     GlRenderer() = default;
     ~GlRenderer();
     GlRenderer(const GlRenderer&) = delete;
@@ -38,7 +39,8 @@ public:
 
     /// Draws a frame into the bound framebuffer. `screen` is the layout's screen size (pixels the
     /// game thinks in); the target is `pixelScale` times as large.
-    void DrawFrame(engine::World& world, glm::ivec2 screen, float pixelScale, const FrameExtras& extras);
+    void DrawFrame(engine::World& world, glm::ivec2 screen, float pixelScale,
+                   const FrameExtras& extras);
 
     /// Reads the bound framebuffer, rows top first, RGBA.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
@@ -51,7 +53,7 @@ public:
     /// Draw calls of the last frame (tests, benchmarks).
     int LastDrawCalls() const { return drawCalls_; }
 
-private:
+  private:
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int count = 0;
@@ -64,7 +66,7 @@ private:
         glm::vec2 local;  // from the rectangle's centre, target pixels
         glm::vec4 color;
         glm::vec4 edge;
-        glm::vec4 shape;  // half width, half height, corner radius, border width (target pixels)
+        glm::vec4 shape;   // half width, half height, corner radius, border width (target pixels)
         glm::vec3 uvMode;  // atlas u, v, and 0 rectangle / 1 glyph
     };
 
@@ -81,10 +83,14 @@ private:
 
     unsigned meshProgram_ = 0, uiProgram_ = 0;
     unsigned uiVao_ = 0, uiVbo_ = 0;
+    unsigned instanceVbo_ = 0;
     GlyphAtlas atlas_;
     std::unordered_map<const engine::MeshData*, GpuMesh> meshes_;
+    // Cards for sprites standing in the view, one per sprite (sprites live for the process).
+    std::unordered_map<const engine::Sprite*, std::shared_ptr<const engine::MeshData>> spriteCards_;
     std::vector<UiVertex> back_, front_;
     float scale_ = 1.0f;
+    glm::vec4 clearColor_{0.0f, 0.0f, 0.0f, 1.0f};
     int64_t frame_ = 0;
     int drawCalls_ = 0;
 };

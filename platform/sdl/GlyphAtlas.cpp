@@ -38,7 +38,8 @@ std::vector<uint32_t> DecodeUtf8(std::string_view text) {
 }
 
 GlyphAtlas::~GlyphAtlas() {
-    for (auto& [size, font] : fonts_) TTF_CloseFont(font);
+    for (auto& [size, font] : fonts_)
+        TTF_CloseFont(font);
     if (texture_ != 0) gl::DeleteTextures(1, &texture_);
 }
 
@@ -104,11 +105,13 @@ const Glyph* GlyphAtlas::Get(uint32_t codepoint, int pixelSize) {
         return Get('?', pixelSize);
     }
     glyph.advance = advance;
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
+    SDL_Surface* rendered =
+        TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
     if (rendered != nullptr) {
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(rendered);
-        if (rgba != nullptr && rgba->w > 0 && rgba->h > 0 && rgba->w < SIZE - 2 && rgba->h < SIZE - 2) {
+        if (rgba != nullptr && rgba->w > 0 && rgba->h > 0 && rgba->w < SIZE - 2 &&
+            rgba->h < SIZE - 2) {
             if (penX_ + rgba->w + 1 >= SIZE) {
                 penX_ = 1;
                 penY_ += rowHeight_ + 1;
@@ -119,7 +122,8 @@ const Glyph* GlyphAtlas::Get(uint32_t codepoint, int pixelSize) {
                 // drawn a frame late at worst.
                 Clear();
             }
-            std::vector<unsigned char> alpha(static_cast<size_t>(rgba->w) * static_cast<size_t>(rgba->h));
+            std::vector<unsigned char> alpha(static_cast<size_t>(rgba->w) *
+                                             static_cast<size_t>(rgba->h));
             const auto* pixels = static_cast<const unsigned char*>(rgba->pixels);
             for (int y = 0; y < rgba->h; ++y) {
                 for (int x = 0; x < rgba->w; ++x) {

@@ -20,7 +20,7 @@ struct Glyph {
 };
 
 class GlyphAtlas {
-public:
+  public:
     static constexpr int SIZE = 2048;
 
     GlyphAtlas() = default;
@@ -38,7 +38,7 @@ public:
     int Measure(std::string_view utf8, int pixelSize);
     unsigned Texture() const { return texture_; }
 
-private:
+  private:
     TTF_Font* Font(int pixelSize);
     void Clear();
 

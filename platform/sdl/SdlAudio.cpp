@@ -14,7 +14,8 @@ constexpr int CHANNELS = 48;
 SdlAudio::~SdlAudio() {
     if (!open_) return;
     Mix_HaltChannel(-1);
-    for (auto& [key, converted] : chunks_) Mix_FreeChunk(converted.chunk);
+    for (auto& [key, converted] : chunks_)
+        Mix_FreeChunk(converted.chunk);
     Mix_CloseAudio();
 }
 
@@ -53,8 +54,9 @@ Mix_Chunk* SdlAudio::ChunkFor(const std::shared_ptr<const engine::SoundData>& da
         converted.frames[2 * i] = v;
         converted.frames[2 * i + 1] = v;
     }
-    converted.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(converted.frames.data()),
-                                        static_cast<Uint32>(converted.frames.size() * sizeof(int16_t)));
+    converted.chunk =
+        Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(converted.frames.data()),
+                          static_cast<Uint32>(converted.frames.size() * sizeof(int16_t)));
     if (converted.chunk == nullptr) return nullptr;
     Mix_Chunk* chunk = converted.chunk;
     chunks_.emplace(data.get(), std::move(converted));
@@ -68,7 +70,8 @@ void SdlAudio::Play(int sourceId, const engine::AudioClip& clip, bool loop, floa
     Stop(sourceId);
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) return;  // every voice busy: this sound is dropped, as a mixer does
-    Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    Mix_Volume(channel,
+               static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     // A channel belongs to the source that played on it last.
     std::erase_if(channelOf_, [channel](const auto& entry) { return entry.second == channel; });
     channelOf_[sourceId] = channel;

@@ -18,7 +18,7 @@ struct SoundData;
 namespace platform {
 
 class SdlAudio {
-public:
+  public:
     SdlAudio() = default;
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
@@ -30,7 +30,7 @@ public:
     void Play(int sourceId, const engine::AudioClip& clip, bool loop, float volume);
     void Stop(int sourceId);
 
-private:
+  private:
     struct Converted {
         std::shared_ptr<const engine::SoundData> keep;
         std::vector<int16_t> frames;  // interleaved stereo at the device rate

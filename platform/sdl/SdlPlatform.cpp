@@ -36,7 +36,9 @@ std::optional<adsdk::InterstitialScreen> InterstitialOnShow() {
 }  // namespace
 
 SdlPlatform::SdlPlatform(const SdlConfig& config)
-    : config_(config), renderer_(std::make_unique<GlRenderer>()), audio_(std::make_unique<SdlAudio>()) {
+    : config_(config),
+      renderer_(std::make_unique<GlRenderer>()),
+      audio_(std::make_unique<SdlAudio>()) {
     // The same layout as the headless platform: the writable folder is the data path's parent.
     dataPath_ = UserDataFolder() + "/data";
     persistentDataPath_ = UserDataFolder() + "/files";
@@ -67,8 +69,8 @@ bool SdlPlatform::Open(std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (!config_.offscreen) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               config_.width, config_.height, flags);
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, config_.width, config_.height, flags);
     if (window_ == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
@@ -210,10 +212,11 @@ void SdlPlatform::Render(engine::World& world) {
         --shakeFrames_;
     }
     for (const Shot& shot : screenshots_) {
-        const std::vector<uint8_t> pixels = renderer_->RenderOffscreen(world, screen_, shot.superSize, extras);
+        const std::vector<uint8_t> pixels =
+            renderer_->RenderOffscreen(world, screen_, shot.superSize, extras);
         std::string error = "the picture is too large for the graphics driver";
-        if (pixels.empty() ||
-            !WritePng(shot.path, screen_.x * shot.superSize, screen_.y * shot.superSize, pixels, error)) {
+        if (pixels.empty() || !WritePng(shot.path, screen_.x * shot.superSize,
+                                        screen_.y * shot.superSize, pixels, error)) {
             world.GetLog().Error("Screenshot " + shot.path + ": " + error);
         }
     }
@@ -222,14 +225,16 @@ void SdlPlatform::Render(engine::World& world) {
     renderer_->DrawFrame(world, screen_, 1.0f, extras);
     if (!capturePath_.empty()) {
         std::string error;
-        if (!WritePng(capturePath_, screen_.x, screen_.y, renderer_->ReadPixels(screen_.x, screen_.y), error)) {
+        if (!WritePng(capturePath_, screen_.x, screen_.y,
+                      renderer_->ReadPixels(screen_.x, screen_.y), error)) {
             world.GetLog().Error("Capture " + capturePath_ + ": " + error);
         }
         capturePath_.clear();
     }
     SDL_GL_SwapWindow(window_);
     if (config_.offscreen) gl::Finish();  // so the measured time is the frame's whole cost
-    lastRenderMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    lastRenderMs_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 glm::vec2 SdlPlatform::MouseToScreen(int x, int y) const {
@@ -237,7 +242,8 @@ glm::vec2 SdlPlatform::MouseToScreen(int x, int y) const {
     SDL_GetWindowSize(window_, &w, &h);
     const float sx = w > 0 ? static_cast<float>(screen_.x) / static_cast<float>(w) : 1.0f;
     const float sy = h > 0 ? static_cast<float>(screen_.y) / static_cast<float>(h) : 1.0f;
-    return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(screen_.y) - (static_cast<float>(y) + 0.5f) * sy};
+    return {(static_cast<float>(x) + 0.5f) * sx,
+            static_cast<float>(screen_.y) - (static_cast<float>(y) + 0.5f) * sy};
 }
 
 int SdlPlatform::FingerFor(SDL_FingerID finger) {
@@ -249,7 +255,8 @@ int SdlPlatform::FingerFor(SDL_FingerID finger) {
     return id;
 }
 
-void SdlPlatform::PressControl(engine::World& world, engine::Input& input, int pointer, const char* control) {
+void SdlPlatform::PressControl(engine::World& world, engine::Input& input, int pointer,
+                               const char* control) {
     if (heldControls_.count(pointer) != 0) return;
     const auto centre = engine::UiSystem::Of(world).ControlCentre(control);
     if (!centre) return;  // that control is not on screen now
@@ -301,7 +308,8 @@ void SdlPlatform::PollInput(engine::World& world, engine::Input& input) {
                 if (key == SDLK_SPACE || key == SDLK_r) {
                     const int pointer = key == SDLK_SPACE ? KEY_SPACE : KEY_R;
                     if (down) {
-                        PressControl(world, input, pointer, key == SDLK_SPACE ? "FireButton" : "ReloadButton");
+                        PressControl(world, input, pointer,
+                                     key == SDLK_SPACE ? "FireButton" : "ReloadButton");
                     } else {
                         ReleaseControl(input, pointer);
                     }
@@ -327,12 +335,14 @@ void SdlPlatform::PollInput(engine::World& world, engine::Input& input) {
                 const glm::vec2 at = MouseToScreen(event.button.x, event.button.y);
                 if (down && InterstitialOnShow()) {
                     adsdk::AdNetwork::Default()->TapInterstitial(
-                        at.x / static_cast<float>(screen_.x), 1.0f - at.y / static_cast<float>(screen_.y));
+                        at.x / static_cast<float>(screen_.x),
+                        1.0f - at.y / static_cast<float>(screen_.y));
                     break;
                 }
-                const int button = event.button.button == SDL_BUTTON_LEFT    ? 0
-                                   : event.button.button == SDL_BUTTON_RIGHT ? 1
-                                   : event.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+                const int button = event.button.button == SDL_BUTTON_LEFT     ? 0
+                                   : event.button.button == SDL_BUTTON_RIGHT  ? 1
+                                   : event.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                              : -1;
                 if (button < 0) break;
                 input.SetMousePosition(at);
                 input.SetMouseButton(button, down);
@@ -345,7 +355,8 @@ void SdlPlatform::PollInput(engine::World& world, engine::Input& input) {
                                    (1.0f - event.tfinger.y) * static_cast<float>(screen_.y)};
                 if (event.type == SDL_FINGERDOWN) {
                     if (InterstitialOnShow()) {
-                        adsdk::AdNetwork::Default()->TapInterstitial(event.tfinger.x, event.tfinger.y);
+                        adsdk::AdNetwork::Default()->TapInterstitial(event.tfinger.x,
+                                                                     event.tfinger.y);
                         break;
                     }
                     input.BeginTouch(FingerFor(event.tfinger.fingerId), at);
@@ -364,8 +375,8 @@ void SdlPlatform::PollInput(engine::World& world, engine::Input& input) {
                 if (pad_ == nullptr) pad_ = SDL_GameControllerOpen(event.cdevice.which);
                 break;
             case SDL_CONTROLLERDEVICEREMOVED:
-                if (pad_ != nullptr &&
-                    SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad_)) == event.cdevice.which) {
+                if (pad_ != nullptr && SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(
+                                           pad_)) == event.cdevice.which) {
                     SDL_GameControllerClose(pad_);
                     pad_ = nullptr;
                     input.SetAxis("Horizontal", 0.0f);
@@ -378,11 +389,20 @@ void SdlPlatform::PollInput(engine::World& world, engine::Input& input) {
                 const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
                 const char* control = nullptr;
                 switch (button) {
-                    case SDL_CONTROLLER_BUTTON_A: control = "FireButton"; break;
-                    case SDL_CONTROLLER_BUTTON_X: control = "ReloadButton"; break;
-                    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: control = "NextGunButton"; break;
-                    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: control = "PreviousGunButton"; break;
-                    default: break;
+                    case SDL_CONTROLLER_BUTTON_A:
+                        control = "FireButton";
+                        break;
+                    case SDL_CONTROLLER_BUTTON_X:
+                        control = "ReloadButton";
+                        break;
+                    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+                        control = "NextGunButton";
+                        break;
+                    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+                        control = "PreviousGunButton";
+                        break;
+                    default:
+                        break;
                 }
                 const int pointer = 16 + static_cast<int>(button);
                 if (control != nullptr) {

@@ -34,7 +34,7 @@ struct SdlConfig {
 };
 
 class SdlPlatform : public engine::Platform {
-public:
+  public:
     /// Opens the window, the context and the renderer; null with a reason when any fails.
     static std::unique_ptr<SdlPlatform> Create(const SdlConfig& config, std::string& error);
     ~SdlPlatform() override;
@@ -74,7 +74,7 @@ public:
 
     const PlatformRecord& Record() const { return record_; }
 
-private:
+  private:
     explicit SdlPlatform(const SdlConfig& config);
     bool Open(std::string& error);
     void ApplyFullScreen();

@@ -91,7 +91,8 @@ TEST(ControlLooks, EveryControlHasAPressedAndANormalLookThatDiffer) {
     for (const std::string& control : content::ControlNames()) {
         SCOPED_TRACE(control);
         const engine::Sprite* on = engine::Resources::Get().LoadSprite("Texture/" + control + "On");
-        const engine::Sprite* off = engine::Resources::Get().LoadSprite("Texture/" + control + "Off");
+        const engine::Sprite* off =
+            engine::Resources::Get().LoadSprite("Texture/" + control + "Off");
         ASSERT_NE(on, nullptr);
         ASSERT_NE(off, nullptr);
         EXPECT_EQ(on->name, control + "On");

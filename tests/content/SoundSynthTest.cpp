@@ -42,11 +42,13 @@ Features Measure(const engine::SoundData& sound) {
 
 std::vector<engine::SoundData> EveryClip() {
     std::vector<engine::SoundData> all;
-    for (int c = 0; c < content::GUN_CLASS_COUNT; ++c) all.push_back(content::SynthShot(static_cast<GunClass>(c)));
+    for (int c = 0; c < content::GUN_CLASS_COUNT; ++c)
+        all.push_back(content::SynthShot(static_cast<GunClass>(c)));
     all.push_back(content::SynthClick());
     all.push_back(content::SynthSplash());
     all.push_back(content::SynthScreenHit());
-    for (int v = 0; v < content::CASING_VARIANTS; ++v) all.push_back(content::SynthCasing(v));
+    for (int v = 0; v < content::CASING_VARIANTS; ++v)
+        all.push_back(content::SynthCasing(v));
     for (int r = 0; r < content::RELOAD_SOUND_COUNT; ++r)
         all.push_back(content::SynthReload(static_cast<content::ReloadSound>(r)));
     return all;
@@ -98,24 +100,28 @@ TEST(SoundSynth, EachGunClassHasItsOwnReport) {
 
 TEST(SoundSynth, CasingRattlesAreDifferentFromEachOther) {
     std::set<std::vector<int16_t>> distinct;
-    for (int v = 0; v < content::CASING_VARIANTS; ++v) distinct.insert(content::SynthCasing(v).samples);
+    for (int v = 0; v < content::CASING_VARIANTS; ++v)
+        distinct.insert(content::SynthCasing(v).samples);
     EXPECT_EQ(distinct.size(), static_cast<size_t>(content::CASING_VARIANTS));
     // Out-of-range variants fall back to a real rattle instead of silence.
-    EXPECT_EQ(content::SynthCasing(99).samples, content::SynthCasing(content::CASING_VARIANTS - 1).samples);
+    EXPECT_EQ(content::SynthCasing(99).samples,
+              content::SynthCasing(content::CASING_VARIANTS - 1).samples);
 }
 
 TEST(SoundSynth, SameSoundEveryTime) {
-    EXPECT_EQ(content::SynthShot(GunClass::Shotgun).samples, content::SynthShot(GunClass::Shotgun).samples);
+    EXPECT_EQ(content::SynthShot(GunClass::Shotgun).samples,
+              content::SynthShot(GunClass::Shotgun).samples);
     EXPECT_EQ(content::SynthScreenHit().samples, content::SynthScreenHit().samples);
 }
 
 TEST(SoundSynth, GunsMapOntoClassesAndEveryClassIsUsed) {
     std::set<GunClass> used;
-    for (int gun = 0; gun < 17; ++gun) used.insert(content::GunClassOf(gun));
+    for (int gun = 0; gun < 17; ++gun)
+        used.insert(content::GunClassOf(gun));
     EXPECT_EQ(used.size(), static_cast<size_t>(content::GUN_CLASS_COUNT));
-    EXPECT_EQ(content::GunClassOf(7), GunClass::Revolver);    // 500 Magnum
-    EXPECT_EQ(content::GunClassOf(10), GunClass::Minigun);    // Gatlin Minigun
-    EXPECT_EQ(content::GunClassOf(12), GunClass::Crossbow);   // Crossbow
+    EXPECT_EQ(content::GunClassOf(7), GunClass::Revolver);   // 500 Magnum
+    EXPECT_EQ(content::GunClassOf(10), GunClass::Minigun);   // Gatlin Minigun
+    EXPECT_EQ(content::GunClassOf(12), GunClass::Crossbow);  // Crossbow
     EXPECT_EQ(content::GunClassOf(-1), GunClass::Rifle);
     EXPECT_EQ(content::GunClassOf(17), GunClass::Rifle);
 }
@@ -123,9 +129,12 @@ TEST(SoundSynth, GunsMapOntoClassesAndEveryClassIsUsed) {
 TEST(SoundSynth, RegisteredClipsCarryTheirSamplesAndExactLength) {
     content::RegisterSounds();
     content::RegisterSounds();  // twice is harmless
-    std::vector<std::string> paths = {content::CLICK_CLIP, content::SPLASH_CLIP, content::SCREEN_HIT_CLIP};
-    for (int gun = 0; gun < 17; ++gun) paths.push_back(content::ShotClipPathForGun(gun));
-    for (int v = 0; v < content::CASING_VARIANTS; ++v) paths.push_back(content::CasingClipPath(v));
+    std::vector<std::string> paths = {content::CLICK_CLIP, content::SPLASH_CLIP,
+                                      content::SCREEN_HIT_CLIP};
+    for (int gun = 0; gun < 17; ++gun)
+        paths.push_back(content::ShotClipPathForGun(gun));
+    for (int v = 0; v < content::CASING_VARIANTS; ++v)
+        paths.push_back(content::CasingClipPath(v));
     for (int r = 0; r < content::RELOAD_SOUND_COUNT; ++r)
         paths.push_back(content::ReloadClipPath(static_cast<content::ReloadSound>(r)));
     for (const std::string& path : paths) {

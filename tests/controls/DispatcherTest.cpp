@@ -65,18 +65,12 @@ TEST_F(MenuTest, MenuRowsSwitchTheBackCanvasPanels) {
         const char* panel;
     };
     const Step steps[] = {{"SettingButton", "SettingPanel"},
-                          {"BackButton", nullptr},
+                          {"BackButton", "MainMenuPanel"},
                           {"ExitButton", "ExitPanel"},
                           {"NoButton", "MainMenuPanel"},
                           {"WeaponaryButton", "SelectWeaponPanel"}};
     for (const Step& step : steps) {
         SCOPED_TRACE(step.control);
-        if (step.panel == nullptr) {
-            // Back-navigation is not wired yet: the press is fed back and nothing else happens.
-            ClickAndAct(step.control);
-            game::GameStatus::SetCanvasScreen("BackCanvas", "MainMenuPanel");
-            continue;
-        }
         ClickAndAct(step.control);
         EXPECT_TRUE(PanelShown(world, step.panel));
         EXPECT_EQ(game::GameStatus::CurrentScreen, step.panel);
@@ -148,6 +142,18 @@ class PressTest : public ControlsFixture {
         EXPECT_TRUE(world.LoadSceneNow("Controls"));
         Frames(1);
     }
+    /// Error lines of the presses themselves: this scene has no gun rack and no ad manager, so
+    /// the actions of the firing controls and the gun pick report those and are not counted.
+    int PressErrors() const {
+        int n = 0;
+        for (const auto& line : memory->Lines()) {
+            if (line.level != engine::LogLevel::Error) continue;
+            if (line.text.find("\"GameObject\"") != std::string::npos) continue;
+            if (line.text.find("ad manager") != std::string::npos) continue;
+            ++n;
+        }
+        return n;
+    }
 };
 
 TEST_F(PressTest, ThePressedLookLastsOneFrameAndTheControlIsBlockedForTwo) {
@@ -161,7 +167,7 @@ TEST_F(PressTest, ThePressedLookLastsOneFrameAndTheControlIsBlockedForTwo) {
     EXPECT_FALSE(ButtonOf("Weapon3")->interactable);
     Frames(1);
     EXPECT_TRUE(ButtonOf("Weapon3")->interactable);
-    EXPECT_EQ(Errors(), 0);
+    EXPECT_EQ(PressErrors(), 0);
 }
 
 TEST_F(PressTest, OnlyTheNamedControlsPlayTheClick) {
@@ -193,7 +199,7 @@ TEST_F(PressTest, OnlyTheNamedControlsPlayTheClick) {
     for (const char* name : {"Weapon0", "Weapon18", "Weapon01", "Weapon", "weapon3"}) {
         EXPECT_FALSE(game::DynamicButtonClick::PlaysClick(name)) << name;
     }
-    EXPECT_EQ(Errors(), 0);
+    EXPECT_EQ(PressErrors(), 0);
 }
 
 TEST_F(PressTest, TheFireModeLabelIsRedInThePressFrameAndBlackAfter) {
@@ -246,14 +252,14 @@ class PressWithoutSoundTest : public PressTest {
 TEST_F(PressWithoutSoundTest, AMissingClickSoundEndsThePressWithOneErrorLine) {
     Click("Weapon3");
     Frames(3);
-    EXPECT_EQ(Errors(), 1);
+    EXPECT_EQ(PressErrors(), 1);
     EXPECT_TRUE(memory->Contains("Audio1"));
     // The press stopped before blocking: the control still takes presses.
     EXPECT_TRUE(ButtonOf("Weapon3")->interactable);
     // A control that plays no click is not affected.
     Click("FireButton");
     Frames(3);
-    EXPECT_EQ(Errors(), 1);
+    EXPECT_EQ(PressErrors(), 1);
 }
 
 }  // namespace

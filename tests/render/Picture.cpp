@@ -36,7 +36,8 @@ Picture::Picture(const std::string& path) {
 }
 
 Rgb Picture::At(int x, int y) const {
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 3;
+    const size_t i =
+        (static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)) * 3;
     return {rgb_[i], rgb_[i + 1], rgb_[i + 2]};
 }
 
@@ -73,7 +74,9 @@ double Picture::Changed(const Picture& other, const Region& region, int toleranc
     long long hits = 0, total = 0;
     for (int y = region.y; y < region.y + region.height; ++y) {
         for (int x = region.x; x < region.x + region.width; ++x) {
-            if (x < 0 || y < 0 || x >= width_ || y >= height_ || x >= other.width_ || y >= other.height_) continue;
+            if (x < 0 || y < 0 || x >= width_ || y >= height_ || x >= other.width_ ||
+                y >= other.height_)
+                continue;
             ++total;
             if (!Near(At(x, y), other.At(x, y), tolerance)) ++hits;
         }
@@ -86,6 +89,8 @@ bool Near(Rgb a, Rgb b, int tolerance) {
            std::abs(a.b - b.b) <= tolerance;
 }
 
-bool IsAmber(Rgb c) { return c.r > 190 && c.g > 110 && c.g < 200 && c.b < 90; }
+bool IsAmber(Rgb c) {
+    return c.r > 190 && c.g > 110 && c.g < 200 && c.b < 90;
+}
 
 }  // namespace rendertest

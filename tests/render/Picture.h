@@ -16,7 +16,7 @@ struct Region {
 };
 
 class Picture {
-public:
+  public:
     /// Loads a PNG; Ok() is false when it cannot be read.
     explicit Picture(const std::string& path);
     bool Ok() const { return width_ > 0; }
@@ -46,7 +46,7 @@ public:
     double Changed(const Picture& other, const Region& region, int tolerance = 24) const;
     Region Whole() const { return {0, 0, width_, height_}; }
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> rgb_;
 };

@@ -13,10 +13,14 @@
 #include "adsdk/InterstitialAd.h"
 #include "content/assets/ControlLooks.h"
 #include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Resources.h"
+#include "engine/audio/SoundData.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
@@ -36,7 +40,7 @@ constexpr int W = 320;
 constexpr int H = 180;
 
 class RendererTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         platform::SdlConfig config;
@@ -45,7 +49,8 @@ protected:
         config.height = H;
         device_ = platform::SdlPlatform::Create(config, error);
         if (!device_) {
-            if (rendertest::IsMissingGl(error)) GTEST_SKIP() << "offscreen GL 3.3 unavailable: " << error;
+            if (rendertest::IsMissingGl(error))
+                GTEST_SKIP() << "offscreen GL 3.3 unavailable: " << error;
             FAIL() << error;
         }
         world_ = std::make_unique<engine::World>(*device_, log_);
@@ -58,7 +63,8 @@ protected:
         canvas->AddComponent<engine::Canvas>()->sortOrder = sortOrder;
         return canvas;
     }
-    engine::SceneObject* Widget(engine::SceneObject* parent, const char* name, glm::vec2 anchor, glm::vec2 size) {
+    engine::SceneObject* Widget(engine::SceneObject* parent, const char* name, glm::vec2 anchor,
+                                glm::vec2 size) {
         engine::SceneObject* object = world_->CreateObject(name, parent);
         object->AddComponent<engine::RectLayout>(engine::UiAnchors::At(anchor, size));
         return object;
@@ -95,11 +101,14 @@ TEST_F(RendererTest, MeshSitsBetweenTheBackCanvasAndTheFrontCanvas) {
     MainCamera({0.0f, 0.0f, -3.0f});
     Box({0.0f, 0.0f, 0.0f}, {0.1f, 0.8f, 0.1f, 1.0f});
     engine::SceneObject* back = Canvas("BackCanvas", -1);
-    auto* backdrop = Widget(back, "Backdrop", {0.5f, 0.5f}, {1280.0f, 720.0f})->AddComponent<engine::Image>();
+    auto* backdrop =
+        Widget(back, "Backdrop", {0.5f, 0.5f}, {1280.0f, 720.0f})->AddComponent<engine::Image>();
     backdrop->color = {0.0f, 0.0f, 0.8f, 1.0f};
     engine::SceneObject* front = Canvas("Canvas", 0);
     // A control in the top-left corner and a half-filled bar along the bottom, over the view.
-    Widget(front, "FireButton", {0.15f, 0.8f}, {200.0f, 160.0f})->AddComponent<engine::Image>()->SetSprite("Texture/FireButtonOff");
+    Widget(front, "FireButton", {0.15f, 0.8f}, {200.0f, 160.0f})
+        ->AddComponent<engine::Image>()
+        ->SetSprite("Texture/FireButtonOff");
     auto* bar = Widget(front, "Bar", {0.5f, 0.1f}, {1000.0f, 40.0f})->AddComponent<engine::Image>();
     bar->color = {1.0f, 1.0f, 1.0f, 1.0f};
     bar->type = engine::ImageType::Filled;
@@ -123,9 +132,26 @@ TEST_F(RendererTest, MeshSitsBetweenTheBackCanvasAndTheFrontCanvas) {
     EXPECT_LT(picture.Share({175, H - 20, 70, 6}, white), 0.05);
 }
 
+TEST_F(RendererTest, SpriteStandsInTheViewInItsColourAndFades) {
+    MainCamera({0.0f, 0.0f, -3.0f});
+    engine::Resources::Get().RegisterSprite(
+        "Texture/TestCard", {"TestCard", {1.0f, 0.0f, 1.0f, 1.0f}, {}, "", 100, 100});
+    engine::SceneObject* card = world_->CreateObject("Logo");
+    auto* sprite = card->AddComponent<engine::SpriteRenderer>();
+    sprite->sprite = engine::Resources::Get().LoadSprite("Texture/TestCard");
+    const Picture shown = Frame("card");
+    auto magenta = [](Rgb c) { return c.r > 200 && c.b > 200 && c.g < 60; };
+    EXPECT_GT(shown.Share({W / 2 - 10, H / 2 - 10, 20, 20}, magenta), 0.9);
+    EXPECT_EQ(shown.Share({0, 0, 40, 40}, magenta), 0.0);
+    sprite->color.a = 0.0f;  // faded out
+    const Picture faded = Frame("faded");
+    EXPECT_EQ(faded.Share(faded.Whole(), magenta), 0.0);
+}
+
 TEST_F(RendererTest, TextIsDrawnInItsColourInsideItsRectangle) {
     engine::SceneObject* front = Canvas("Canvas", 0);
-    auto* text = Widget(front, "Counter", {0.5f, 0.5f}, {600.0f, 200.0f})->AddComponent<engine::Text>();
+    auto* text =
+        Widget(front, "Counter", {0.5f, 0.5f}, {600.0f, 200.0f})->AddComponent<engine::Text>();
     text->text = "x 30";
     text->fontSize = 160;
     text->color = {1.0f, 1.0f, 0.0f, 1.0f};
@@ -174,10 +200,13 @@ TEST_F(RendererTest, TestAdsAreDrawnOverTheGameAndMarkedAsTestAds) {
     auto network = std::make_shared<adsdk::AdNetwork>();
     adsdk::AdNetwork::SetDefault(network);
     engine::SceneObject* back = Canvas("BackCanvas", -1);
-    Widget(back, "Backdrop", {0.5f, 0.5f}, {1280.0f, 720.0f})->AddComponent<engine::Image>()->color = {0, 0, 0, 1};
+    Widget(back, "Backdrop", {0.5f, 0.5f}, {1280.0f, 720.0f})
+        ->AddComponent<engine::Image>()
+        ->color = {0, 0, 0, 1};
     const Picture plain = Frame("no-ads");
 
-    adsdk::BannerView banner("banner", adsdk::AdSize::SmartBanner(), adsdk::AdPosition::Bottom, network);
+    adsdk::BannerView banner("banner", adsdk::AdSize::SmartBanner(), adsdk::AdPosition::Bottom,
+                             network);
     banner.LoadAd(adsdk::AdRequest::Builder().Build());
     banner.Show();
     network->DeliverDue(network->Now() + 60.0);
@@ -205,9 +234,82 @@ TEST_F(RendererTest, TestAdsAreDrawnOverTheGameAndMarkedAsTestAds) {
     const adsdk::NormalizedRect close = network->Display().interstitial->closeButton;
     const Region closeArea{static_cast<int>(close.x * W), static_cast<int>(close.y * H),
                            static_cast<int>(close.width * W), static_cast<int>(close.height * H)};
-    EXPECT_GT(full.Share(closeArea, [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 0.05);
-    EXPECT_GT(full.Share({W / 4, H / 3, W / 2, H / 3}, [](Rgb c) { return c.r > 230 && c.g > 230; }), 0.02)
+    EXPECT_GT(full.Share(closeArea, [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }),
+              0.05);
+    EXPECT_GT(
+        full.Share({W / 4, H / 3, W / 2, H / 3}, [](Rgb c) { return c.r > 230 && c.g > 230; }),
+        0.02)
         << "the \"Test Ad\" title";
+}
+
+TEST_F(RendererTest, VibrationShakesTheViewForAMomentThenItSettles) {
+    MainCamera({0.0f, 0.0f, -3.0f});
+    Box({0.0f, 0.0f, 0.0f}, {0.9f, 0.9f, 0.9f, 1.0f});
+    const Picture still = Frame("still");
+    device_->Vibrate();
+    const Picture shaken = Frame("shaken");
+    for (int k = 0; k < 15; ++k)
+        world_->Step(1.0 / 60.0);
+    const Picture settled = Frame("settled");
+    EXPECT_GT(shaken.Changed(still, still.Whole()), 0.002);
+    EXPECT_EQ(settled.Changed(still, still.Whole()), 0.0);
+    EXPECT_EQ(device_->Record().vibrations, 1);
+}
+
+TEST_F(RendererTest, KeysMouseAndTouchesReachTheInputInScreenPixels) {
+    engine::Input input;
+    auto key = [](SDL_Keycode code, Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = code;
+        SDL_PushEvent(&e);
+    };
+    key(SDLK_ESCAPE, SDL_KEYDOWN);
+    key(SDLK_DELETE, SDL_KEYDOWN);
+    key(SDLK_j, SDL_KEYDOWN);
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.x = 10;
+    click.button.y = 20;
+    SDL_PushEvent(&click);
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 77;
+    finger.tfinger.x = 0.25f;
+    finger.tfinger.y = 0.75f;
+    SDL_PushEvent(&finger);
+    device_->PollInput(*world_, input);
+    EXPECT_TRUE(input.GetKeyDown("Escape"));
+    EXPECT_TRUE(input.GetKeyDown("Delete"));
+    EXPECT_TRUE(input.GetKeyDown("J"));
+    EXPECT_TRUE(input.GetMouseButtonDown(0));
+    // Origin bottom left, as the game's screen coordinates go.
+    EXPECT_NEAR(input.MousePosition().x, 10.5f, 0.01f);
+    EXPECT_NEAR(input.MousePosition().y, static_cast<float>(H) - 20.5f, 0.01f);
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_NEAR(input.GetTouch(0).position.x, 0.25f * W, 0.01f);
+    EXPECT_NEAR(input.GetTouch(0).position.y, 0.25f * H, 0.01f);
+
+    // F11 toggles full screen for the player; the game sees the new state.
+    const bool before = device_->IsFullScreen();
+    key(SDLK_F11, SDL_KEYDOWN);
+    device_->PollInput(*world_, input);
+    EXPECT_NE(device_->IsFullScreen(), before);
+}
+
+TEST_F(RendererTest, SoundsPlayFromMemoryOnTheirSourcesVoice) {
+    auto data = std::make_shared<engine::SoundData>();
+    data->samples.assign(4410, 1000);
+    engine::AudioClip clip{"Tone", data->LengthSeconds(), data};
+    device_->PlaySound(1, clip, false, 1.0f);
+    device_->PlaySound(1, clip, true, 0.5f);   // restarts on the same voice
+    device_->PlaySound(2, clip, false, 2.0f);  // a volume out of range is clamped
+    device_->StopSound(1);
+    device_->StopSound(3);  // a source that never played
+    engine::AudioClip empty{"Nothing", 0.0, nullptr};
+    device_->PlaySound(4, empty, false, 1.0f);
+    EXPECT_EQ(device_->Record().soundsStarted, 4);
 }
 
 }  // namespace

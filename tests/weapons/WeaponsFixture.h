@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/presentation/Rotator.h"
 #include "game/state/GameStatus.h"
 #include "game/weapons/Ammo.h"
 #include "game/weapons/GunHandler.h"
@@ -51,6 +52,8 @@ class WeaponsFixture : public ::testing::Test {
     game::Player& Enter(int index, const char* mode = "SINGLE", int rounds = -1) {
         Rack().ShowGun(index);
         game::GameStatus::SetCanvasScreen("HudPanel");
+        // A gun pick stops the turntable of the selection screen.
+        world.Find("GunHolder")->GetComponent<game::Rotator>()->SetEnabled(false);
         Frames(1);  // the gun's first frame takes its animation player and fills up
         game::Player& player = Current();
         if (rounds >= 0) player.chamber = rounds;

@@ -1,0 +1,204 @@
+#include "content/Presentation.h"
+
+#include "content/GamePlayScene.h"
+#include "content/UiBuild.h"
+#include "content/assets/GunModels.h"
+#include "content/assets/SoundSynth.h"
+#include "engine/AudioSource.h"
+#include "engine/Camera.h"
+#include "engine/Resources.h"
+#include "engine/animation/AnimationPlayer.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/Text.h"
+#include "game/presentation/Blink.h"
+#include "game/presentation/CameraSwitch.h"
+#include "game/presentation/Developer.h"
+#include "game/presentation/FadeOut.h"
+#include "game/presentation/GameLogo.h"
+#include "game/presentation/GamePlay.h"
+#include "game/presentation/MainMenu.h"
+#include "game/presentation/Rotator.h"
+#include "game/presentation/ShowOnEnable.h"
+#include "game/screens/DynamicButtonClick.h"
+#include "game/state/Constant.h"
+#include "game/state/ScreenList.h"
+#include "game/weapons/Variable.h"
+
+#include <glm/common.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <vector>
+
+namespace content {
+
+namespace {
+
+using engine::RectLayout;
+using engine::SceneObject;
+
+std::atomic<bool> developerKeys{false};
+
+constexpr const char* SELECT_CAMERA = "SelectCamera";
+constexpr const char* VIEW_CAMERAS[] = {"CloseCamera", "MediumCamera", "FarCamera"};
+// The selection camera stands back and below the turntable, so the gun shows in the upper part of
+// the screen, clear of the three rows of selection controls along the bottom.
+constexpr glm::vec3 SELECT_CAMERA_OFFSET{0.0f, -0.3f, -1.7f};
+// The pick box stops this short of the muzzle, so the gun's own shots never start inside it.
+constexpr float MUZZLE_CLEARANCE = 0.04f;
+constexpr float PICK_BOX_MIN = 0.06f;
+
+// The guns wait on the turntable where a pick flies them, so a picked gun is already in place and
+// the firing view is built around that spot: the turntable, the viewing cameras and the floor move
+// there together and keep their places to each other.
+void MoveFiringRangeToPlayPosition(engine::Scene& scene) {
+    const glm::vec3 offset = game::Constant::WeaponPlayPosition;
+    for (const char* name : {"GunHolder", "CloseCamera", "MediumCamera", "FarCamera", "Floor"}) {
+        if (SceneObject* object = scene.Find(name)) {
+            engine::Transform& t = object->GetTransform();
+            t.SetLocalPosition(t.LocalPosition() + offset);
+        }
+    }
+}
+
+// A box round the gun's parts that rays meet and bodies pass through (the gun's own casings and
+// arrows start inside it).
+void AddPickBox(SceneObject& gun, const GunModel& model) {
+    glm::vec3 lo(1e9f);
+    glm::vec3 hi(-1e9f);
+    for (const GunPart& part : model.parts) {
+        for (const engine::Vertex& v : part.mesh.vertices) {
+            lo = glm::min(lo, part.pivot + v.position);
+            hi = glm::max(hi, part.pivot + v.position);
+        }
+    }
+    if (lo.x > hi.x) return;
+    if (model.muzzleForward.z > 0.5f) hi.z = std::min(hi.z, model.muzzle.z - MUZZLE_CLEARANCE);
+    if (model.muzzleForward.z < -0.5f) lo.z = std::max(lo.z, model.muzzle.z + MUZZLE_CLEARANCE);
+    const glm::vec3 size = glm::max(hi - lo, glm::vec3(PICK_BOX_MIN));
+    auto* box = gun.AddComponent<engine::Collider>(engine::Collider::Box(size, (lo + hi) * 0.5f));
+    box->solid = false;
+}
+
+SceneObject* BuildSelectCamera(engine::Scene& scene) {
+    SceneObject* holder = scene.Find("GunHolder");
+    SceneObject* camera = scene.Create(SELECT_CAMERA);
+    camera->SetTag(engine::Camera::MAIN_CAMERA_TAG);
+    const glm::vec3 centre = holder != nullptr ? holder->GetTransform().LocalPosition()
+                                               : game::Constant::WeaponPlayPosition;
+    camera->GetTransform().SetLocalPosition(centre + SELECT_CAMERA_OFFSET);
+    auto* lens = camera->AddComponent<engine::Camera>();
+    lens->nearClip = 0.05f;
+    lens->fieldOfView = 50.0f;
+    // The staged reloads play their sounds on the main camera's source, whichever it is.
+    camera->AddComponent<engine::AudioSource>();
+    return camera;
+}
+
+void BuildPicks(GamePlayBuild& build, SceneObject& selectCamera) {
+    engine::Scene& scene = build.scene;
+    SceneObject* picker = scene.Create("GamePlay");
+    auto* pick = picker->AddComponent<game::GamePlay>();
+    pick->SelectCamara = selectCamera.GetComponent<engine::Camera>()->RefAs<engine::Camera>();
+    // The firing view's middle distance: most guns are seen from it, and the display switches to
+    // the gun's own one as soon as it is entered.
+    if (SceneObject* medium = scene.Find("MediumCamera")) {
+        if (auto* lens = medium->GetComponent<engine::Camera>())
+            pick->MainCamera = lens->RefAs<engine::Camera>();
+    }
+}
+
+void BuildCameraSwitch(engine::Scene& scene, SceneObject& selectCamera) {
+    auto* cameras = scene.Create("CameraSwitch")->AddComponent<game::CameraSwitch>();
+    cameras->selectCamera = selectCamera.GetRef();
+    for (const char* name : VIEW_CAMERAS) {
+        if (SceneObject* camera = scene.Find(name)) {
+            cameras->viewCameras.push_back(camera->GetRef());
+            // The switch turns the right one on in its first frame.
+            camera->SetActive(false);
+        }
+    }
+}
+
+void BuildTurntable(engine::Scene& scene) {
+    SceneObject* holder = scene.Find("GunHolder");
+    if (holder == nullptr) return;
+    holder->AddComponent<game::Rotator>();
+    // The guns sit on the turntable in catalogue order, as the models do.
+    const std::vector<GunModel>& models = AllGunModels();
+    const size_t count = std::min(models.size(), holder->Children().size());
+    for (size_t i = 0; i < count; ++i)
+        AddPickBox(*holder->Children()[i], models[i]);
+}
+
+void BuildSelectionHint(engine::Scene& scene) {
+    SceneObject* panel = scene.Find(game::ScreenList::SELECT_WEAPON);
+    if (panel == nullptr) return;
+    SceneObject* hint = AddLabel(scene, panel, "PickHint",
+                                 RectLayout::At({0.5f, 0.0f}, {700.0f, 40.0f}, {0.0f, 290.0f}),
+                                 "TAP A WEAPON TO PICK IT", 26, {0.95f, 0.62f, 0.12f, 1.0f});
+    hint->AddComponent<game::Blink>()->delay = 0.8f;
+}
+
+// "EMPTY" rises and fades above the reload button each time the magazine runs dry.
+void BuildEmptyNotice(engine::Scene& scene) {
+    SceneObject* hud = scene.Find(game::ScreenList::HUD);
+    if (hud == nullptr) return;
+    SceneObject* reload = hud->FindChild("ReloadButton");
+    if (reload == nullptr) return;
+    SceneObject* notice = AddLabel(scene, hud, "EmptyNotice",
+                                   RectLayout::At({1.0f, 0.0f}, {240.0f, 60.0f}, {-150.0f, 330.0f}),
+                                   "EMPTY", 40, {1.0f, 0.25f, 0.2f, 1.0f});
+    auto* fade = notice->AddComponent<game::FadeOut>();
+    fade->GoUp = true;
+    fade->Speed = 60.0f;
+    notice->SetActive(false);
+    reload->AddComponent<game::ShowOnEnable>()->target = notice->GetRef();
+}
+
+}  // namespace
+
+void SetDeveloperKeys(bool on) {
+    developerKeys.store(on);
+}
+
+bool DeveloperKeys() {
+    return developerKeys.load();
+}
+
+void BuildGamePlayPresentation(GamePlayBuild& build) {
+    engine::Scene& scene = build.scene;
+    MoveFiringRangeToPlayPosition(scene);
+    BuildTurntable(scene);
+    SceneObject* selectCamera = BuildSelectCamera(scene);
+    BuildPicks(build, *selectCamera);
+    if (SceneObject* menu = scene.Find(game::ScreenList::MAIN_MENU))
+        menu->AddComponent<game::MainMenu>();
+    BuildSelectionHint(scene);
+    BuildEmptyNotice(scene);
+    if (DeveloperKeys()) scene.Create("Developer")->AddComponent<game::Developer>();
+    // Last of the section, so that its frame step follows the picks'.
+    BuildCameraSwitch(scene, *selectCamera);
+}
+
+void BuildBootPresentation(engine::Scene& scene) {
+    SceneObject* splash = scene.Find(game::ScreenList::SPLASH);
+    if (splash == nullptr) return;
+    SceneObject* title = splash->FindChild("Title");
+    if (title == nullptr) return;
+    auto* sound = title->AddComponent<engine::AudioSource>();
+    sound->SetClip(engine::Resources::Get().LoadClip(SPLASH_CLIP));
+    // The logo's idle loop, frozen by the logo once its sound is over.
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->name = "LogoIdle";
+    clip->length = 1.0f;
+    clip->loop = true;
+    auto* animator = title->AddComponent<engine::AnimationPlayer>();
+    animator->clip = clip;
+    animator->playAutomatically = true;
+    title->AddComponent<game::GameLogo>();
+}
+
+}  // namespace content

@@ -1,0 +1,13 @@
+#pragma once
+// On the main menu: asks the ad manager for the banner and an interstitial before the first frame.
+
+#include "engine/Component.h"
+
+namespace game {
+
+class MainMenu : public engine::Component {
+  public:
+    void Start() override;
+};
+
+}  // namespace game

@@ -1,0 +1,130 @@
+// The dispatcher's way into the firing view: a gun pick's entry, the fire-mode button's cycling
+// and "SelectButton", which shows the display for the gun already on the turntable.
+
+#include "engine/World.h"
+#include "engine/ui/Text.h"
+#include "game/presentation/Rotator.h"
+#include "game/screens/DynamicButtonClick.h"
+#include "game/state/GameStatus.h"
+#include "game/state/Report.h"
+#include "game/state/ScreenList.h"
+#include "game/weapons/GunHandler.h"
+#include "game/weapons/HudPanel.h"
+#include "game/weapons/HudStates.h"
+#include "game/weapons/Player.h"
+#include "game/weapons/Variable.h"
+
+#include <string>
+
+namespace game {
+
+namespace {
+
+constexpr const char* FIRE_MODE_BUTTON = "SingleSemiButton";
+
+// The firing view's backdrop is shown beside the display, not through SetCanvasScreen, so the
+// panel on show stays "HudPanel" for the way back.
+bool ShowBackdrop() {
+    engine::SceneObject* backdrop = GameStatus::RequireChild("BackCanvas", ScreenList::GAMEPLAY);
+    if (backdrop == nullptr) return false;
+    backdrop->SetActive(true);
+    return true;
+}
+
+// The gun holder turns on its own only on the selection panel; in the firing view the player
+// turns it. A holder without a turntable has nothing to stop.
+void StopTurntable(engine::SceneObject& holder) {
+    if (auto* turntable = holder.GetComponent<Rotator>()) turntable->SetEnabled(false);
+}
+
+// The mode after `word` that the gun supports, in the order SINGLE, SEMI, BURST, round again;
+// empty when the word is none of the three or the gun has nothing else to offer.
+std::string_view NextMode(std::string_view word, const Player& gun) {
+    struct Mode {
+        std::string_view word;
+        bool supported;
+    };
+    const Mode modes[] = {{"SINGLE", gun.single}, {"SEMI", gun.semi}, {"BURST", gun.burst}};
+    for (int i = 0; i < 3; ++i) {
+        if (modes[i].word != word) continue;
+        for (int step = 1; step < 3; ++step) {
+            const Mode& next = modes[(i + step) % 3];
+            if (next.supported) return next.word;
+        }
+        return {};
+    }
+    return {};
+}
+
+}  // namespace
+
+void DynamicButtonClick::EnterFiringView(int gunIndex) {
+    if (gunIndex < 0 || gunIndex >= GUN_COUNT) {
+        ReportError("No gun " + std::to_string(gunIndex) + " in the catalogue");
+        return;
+    }
+    GunHandler* rack = GunHandle();
+    if (rack == nullptr) return;
+    rack->ShowGun(gunIndex);
+    Variable::GunIndex = rack->GetCurrentGunIndex();
+
+    engine::SceneObject* hud = GameStatus::SetCanvasScreen(ScreenList::HUD);
+    if (hud == nullptr) return;
+    auto* display = hud->GetComponent<HudPanel>();
+    if (display == nullptr) {
+        ReportMissingComponent(ScreenList::HUD, "HudPanel");
+        return;
+    }
+    display->Reload();
+    if (!ShowBackdrop()) return;
+
+    engine::SceneObject* holder = GunHolder.Get();
+    if (holder == nullptr) {
+        ReportError("The dispatcher on \"ButtonHandler\" has no gun holder");
+        return;
+    }
+    holder->SetActive(true);
+    StopTurntable(*holder);
+
+    Player* player = rack->CurrentPlayer();
+    if (player == nullptr) return;
+    player->UpdateChamber();
+    if (!ShowFiringState()) return;
+
+    const std::string_view mode = GunCatalogue()[static_cast<size_t>(gunIndex)].startingMode;
+    engine::Text* label = HudLabel(FIRE_MODE_BUTTON);
+    if (label == nullptr) return;
+    label->text = std::string(mode);
+    Variable::SetMode(mode);
+}
+
+void DynamicButtonClick::UpdateGunAttributes(std::string_view control) {
+    engine::Text* label = HudLabel(control);
+    if (label == nullptr) return;
+    GunHandler* rack = GunHandle();
+    if (rack == nullptr) return;
+    Player* player = rack->CurrentPlayer();
+    if (player == nullptr) return;
+    // The label decides, not the mode flags: it is what the player was shown.
+    const std::string_view next = NextMode(label->text, *player);
+    if (next.empty()) return;
+    label->text = std::string(next);
+    Variable::SetMode(next);
+}
+
+void DynamicButtonClick::SelectCurrentGun() {
+    GunHandler* rack = GunHandle();
+    if (rack == nullptr) return;
+    Variable::GunIndex = rack->GetCurrentGunIndex();
+    if (GameStatus::SetCanvasScreen(ScreenList::HUD) == nullptr) return;
+    if (!ShowBackdrop()) return;
+    engine::SceneObject* holder = GunHolder.Get();
+    if (holder == nullptr) {
+        ReportError("The dispatcher on \"ButtonHandler\" has no gun holder");
+        return;
+    }
+    StopTurntable(*holder);
+    UpdateGunAttributes(FIRE_MODE_BUTTON);
+}
+
+}  // namespace game
