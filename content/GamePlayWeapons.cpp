@@ -268,6 +268,7 @@ Template CasingTemplate() {
         root->AddComponent<engine::Collider>(engine::Collider::Box({0.012f, 0.012f, 0.03f}));
     collider->bounciness = 0.4f;
     collider->hitByRays = false;
+    collider->meetsBodies = false;
     auto* body = root->AddComponent<engine::RigidBody>();
     body->mass = 1.0f;
     body->angularDrag = 0.2f;

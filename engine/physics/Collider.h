@@ -30,6 +30,9 @@ class Collider : public ClonableComponent<Collider> {
     /// False: only ray casts meet it; bodies pass through and it has no collision events (a pick
     /// target that must not knock casings about).
     bool solid = true;
+    /// False on a simulated body: it meets fixed colliders only, never another simulated body
+    /// (casings: dozens in the air must not cost collision pairs among themselves).
+    bool meetsBodies = true;
 
     /// A box of full size `boxSize`.
     static Collider Box(glm::vec3 boxSize, glm::vec3 offset = glm::vec3(0.0f));

@@ -150,9 +150,11 @@ struct PhysicsWorld::Impl {
         e->rigid = std::make_unique<btRigidBody>(info);
         e->rigid->setUserPointer(e.get());
         if (body == nullptr) {
+            // Kinematic so that game code may move it, but allowed to sleep while it stands
+            // still: an always-awake collider keeps everything that touches it awake, and
+            // casings lying on the floor would be simulated for good.
             e->rigid->setCollisionFlags(e->rigid->getCollisionFlags() |
                                         btCollisionObject::CF_KINEMATIC_OBJECT);
-            e->rigid->setActivationState(DISABLE_DEACTIVATION);
             if (collider != nullptr && !collider->solid) {
                 // In the default group, so rays see it, but it pairs with nothing.
                 dynamics.addRigidBody(e->rigid.get(), btBroadphaseProxy::DefaultFilter, 0);
@@ -172,6 +174,10 @@ struct PhysicsWorld::Impl {
                 dynamics.addRigidBody(e->rigid.get(), 0, 0);
             } else if (!collider->solid) {
                 dynamics.addRigidBody(e->rigid.get(), btBroadphaseProxy::DefaultFilter, 0);
+            } else if (!collider->meetsBodies) {
+                // Fixed colliders are kinematic, which Bullet files under the static group.
+                dynamics.addRigidBody(e->rigid.get(), btBroadphaseProxy::DebrisFilter,
+                                      btBroadphaseProxy::StaticFilter);
             } else {
                 dynamics.addRigidBody(e->rigid.get());
             }
@@ -186,10 +192,6 @@ struct PhysicsWorld::Impl {
     void PushTransforms() {
         for (auto& [object, e] : entries) {
             const Transform& t = object->GetTransform();
-            if (e->body == nullptr) {
-                e->rigid->setWorldTransform(BodyPose(*e));
-                continue;
-            }
             if (t.Position() != e->lastPosition || t.Rotation() != e->lastRotation) {
                 e->rigid->setWorldTransform(BodyPose(*e));
                 e->rigid->activate(true);

@@ -15,7 +15,6 @@
 
 namespace engine {
 class Input;
-struct RaycastHit;
 }  // namespace engine
 
 namespace game {
