@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "engine/Resources.h"
@@ -372,28 +374,34 @@ engine::SoundData SynthSplash() {
 }
 
 void RegisterSounds() {
-    auto add = [](const std::string& path, engine::SoundData data) {
-        auto shared = std::make_shared<const engine::SoundData>(std::move(data));
-        engine::AudioClip clip;
-        clip.name = shared->name;
-        clip.length = shared->LengthSeconds();
-        clip.data = shared;
-        engine::Resources::Get().RegisterClip(path, std::move(clip));
-    };
-    // Built once: these take a few milliseconds and scenes may be rebuilt many times.
-    static const bool once = [&] {
+    // Built once: scenes may be rebuilt many times. Each clip is a pure function of its kind, so
+    // they are made side by side (start-up waits for the slowest, not the sum) and registered in
+    // a fixed order afterwards.
+    static const bool once = [] {
+        std::vector<std::pair<std::string, std::future<engine::SoundData>>> jobs;
+        auto make = [&jobs](std::string path, auto synth) {
+            jobs.emplace_back(std::move(path), std::async(std::launch::async, synth));
+        };
         for (int c = 0; c < GUN_CLASS_COUNT; ++c) {
             const auto gunClass = static_cast<GunClass>(c);
-            add(ShotClipPath(gunClass), SynthShot(gunClass));
+            make(ShotClipPath(gunClass), [gunClass] { return SynthShot(gunClass); });
         }
-        add(CLICK_CLIP, SynthClick());
-        add(SPLASH_CLIP, SynthSplash());
-        add(SCREEN_HIT_CLIP, SynthScreenHit());
+        make(CLICK_CLIP, [] { return SynthClick(); });
+        make(SPLASH_CLIP, [] { return SynthSplash(); });
+        make(SCREEN_HIT_CLIP, [] { return SynthScreenHit(); });
         for (int v = 0; v < CASING_VARIANTS; ++v)
-            add(CasingClipPath(v), SynthCasing(v));
+            make(CasingClipPath(v), [v] { return SynthCasing(v); });
         for (int r = 0; r < RELOAD_SOUND_COUNT; ++r) {
             const auto sound = static_cast<ReloadSound>(r);
-            add(ReloadClipPath(sound), SynthReload(sound));
+            make(ReloadClipPath(sound), [sound] { return SynthReload(sound); });
+        }
+        for (auto& [path, job] : jobs) {
+            auto shared = std::make_shared<const engine::SoundData>(job.get());
+            engine::AudioClip clip;
+            clip.name = shared->name;
+            clip.length = shared->LengthSeconds();
+            clip.data = shared;
+            engine::Resources::Get().RegisterClip(path, std::move(clip));
         }
         return true;
     }();
