@@ -6,6 +6,10 @@
 
 namespace game {
 
+void Rotator::OnCreate() {
+    restRotation = GetTransform().LocalRotation();
+}
+
 void Rotator::Update() {
     const float degrees = yaw * static_cast<float>(GetWorld().DeltaTime());
     if (degrees == 0.0f) return;

@@ -37,6 +37,14 @@ void StopTurntable(engine::SceneObject& holder) {
     if (auto* turntable = holder.GetComponent<Rotator>()) turntable->SetEnabled(false);
 }
 
+// A gun enters the firing view pointing at the player, wherever the turntable or the player's
+// turning left it: a gun stopped side-on would shoot past the screen, with no hole and no hit.
+void FacePlayer(engine::SceneObject& holder) {
+    if (const auto* turntable = holder.GetComponent<Rotator>()) {
+        holder.GetTransform().SetLocalRotation(turntable->RestRotation());
+    }
+}
+
 // The mode after `word` that the gun supports, in the order SINGLE, SEMI, BURST, round again;
 // empty when the word is none of the three or the gun has nothing else to offer.
 std::string_view NextMode(std::string_view word, const Player& gun) {
@@ -85,6 +93,7 @@ void DynamicButtonClick::EnterFiringView(int gunIndex) {
     }
     holder->SetActive(true);
     StopTurntable(*holder);
+    FacePlayer(*holder);
 
     Player* player = rack->CurrentPlayer();
     if (player == nullptr) return;

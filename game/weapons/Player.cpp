@@ -107,6 +107,9 @@ void Player::Fire() {
     engine::World& world = GetWorld();
     // 1-2: may the gun fire now, in this mode?
     if (ammo < 1) return;
+    // A gun shown in this very frame (a gun switch and a fire press landing together) has not
+    // taken its animation player or its magazine yet: it is not up, and the press fires nothing.
+    if (!HasStarted()) return;
     if (anim == nullptr) {
         ReportMissingComponent(Object().Name(), "AnimationPlayer");
         return;

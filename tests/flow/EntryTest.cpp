@@ -3,6 +3,10 @@
 
 #include "tests/flow/FlowFixture.h"
 
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
@@ -85,6 +89,22 @@ TEST_F(EntryTest, APickShowsItsGunAloneFullUnderTheDisplayAndTheNextFrameSetsCou
     EXPECT_EQ(CameraOn(), "MediumCamera");
     EXPECT_FALSE(
         game::GameStatus::GetCanvasPanel("HudPanel")->GetComponent<game::HudPanel>()->Reloading());
+    EXPECT_EQ(Errors(), 0) << ErrorLines();
+}
+
+TEST_F(EntryTest, AGunEntersFacingThePlayerHoweverFarTheTurntableTurnedIt) {
+    engine::SceneObject* holder = GunHolder();
+    auto* turntable = holder->GetComponent<game::Rotator>();
+    ASSERT_NE(turntable, nullptr);
+    const glm::quat rest = turntable->RestRotation();
+    Seconds(2.3);  // about 90 degrees on the turntable: a gun stopped there points past the screen
+    ASSERT_LT(std::abs(glm::dot(holder->GetTransform().LocalRotation(), rest)), 0.9f);
+    Press("Weapon8");
+    EXPECT_GT(std::abs(glm::dot(holder->GetTransform().LocalRotation(), rest)), 0.9999f);
+    // And its shot meets the screen, which only a ray that reaches the camera's pane does.
+    Frames(1);
+    Press("FireButton");
+    EXPECT_NE(engine::World::Current().Find("HitEffect(Clone)"), nullptr);
     EXPECT_EQ(Errors(), 0) << ErrorLines();
 }
 

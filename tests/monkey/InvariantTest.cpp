@@ -112,6 +112,7 @@ TEST_F(SceneInvariants, TimeScaleOtherThanZeroOrOneAndTooManyObjects) {
 }
 
 TEST_F(SceneInvariants, OnlyAHiddenControlsLookupIsAPressCutShort) {
+    Enter(2);
     engine::SceneObject* fire = world.Find("FireButton");
     ASSERT_NE(fire, nullptr);
     const std::string line = "No active scene object named \"FireButton\"";
@@ -142,6 +143,25 @@ TEST_F(SceneInvariants, AMinigunBarrelOutOfViewStillStops) {
     game::SwitchMinigunBarrel(true);
     EXPECT_FALSE(barrel->Enabled());
     EXPECT_EQ(memory->Count("No active MinigunBarrel"), 1);
+}
+
+// Found by the monkey: a gun switch and a fire press landing in one frame fired a gun that had
+// not had its first frame yet, with an error line for its animation player.
+TEST_F(SceneInvariants, AGunShownInThisFrameFiresFromItsFirstFrameOn) {
+    Enter(1);
+    Rack().NextGun();
+    game::Player& next = Current();
+    next.UpdateChamber();
+    memory->Clear();
+    next.Fire();
+    EXPECT_EQ(memory->CountLevel(engine::LogLevel::Error), 0);
+    EXPECT_EQ(next.GetAmmo(), next.chamber);
+    Frames(1);
+    EXPECT_EQ(app::BrokenInvariant(world), "");
+    next.Fire();
+    EXPECT_EQ(next.GetAmmo(), next.chamber - 1);
+    EXPECT_EQ(app::BrokenInvariant(world), "");
+    EXPECT_EQ(memory->CountLevel(engine::LogLevel::Error), 0);
 }
 
 TEST(ErrorWatch, CollectsErrorLinesButTheAllowedOnes) {

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Seed{"1", "1", "the release of a held minigun fire button after going back"},
         Seed{"3", "1", "the release of a held fire button after going back, its look"},
-        Seed{"5", "1", ""}, Seed{"7", "0.5", "half the ad requests fail"},
+        Seed{"5", "1", ""}, Seed{"11", "0.5", "half the ad requests fail"},
         Seed{"8", "0", "no ad ever loads"}),
     [](const auto& p) { return std::string("seed") + p.param.seed; });
 
