@@ -18,6 +18,7 @@
 #include "game/weapons/HudPanel.h"
 
 #include <string>
+#include <string_view>
 
 namespace content {
 
@@ -140,7 +141,11 @@ void BuildSelectWeaponPanel(GamePlayBuild& build) {
         engine::UiAnchors layout = RectLayout::At({0.5f, 0.0f}, CELL, {x, y + CELL.y * 0.5f});
         engine::SceneObject* control = AddControl(scene, panel, "Weapon" + std::to_string(i + 1),
                                                   layout, build.dispatcher, GUN_NAMES[i]);
-        control->FindChild("Text")->GetComponent<engine::Text>()->fontSize = 18;
+        // The longest names get a size smaller so that they stay inside their control.
+        engine::SceneObject* text = control->FindChild("Text");
+        if (auto* label = text != nullptr ? text->GetComponent<engine::Text>() : nullptr) {
+            label->fontSize = std::string_view(GUN_NAMES[i]).size() > 18 ? 16 : 18;
+        }
     }
 }
 
