@@ -217,8 +217,8 @@ void Monkey::Pointer(engine::World& world, engine::Input& input, int64_t frame, 
     const engine::UiSystem& ui = engine::UiSystem::Of(world);
     const engine::SceneObject* widget = ui.WidgetAt(point);
     if (UnderQuit(widget)) return;
-    const std::string where = std::to_string(static_cast<int>(point.x)) + "," +
-                              std::to_string(static_cast<int>(point.y));
+    const std::string where =
+        std::to_string(static_cast<int>(point.x)) + "," + std::to_string(static_cast<int>(point.y));
     const auto network = adsdk::AdNetwork::Default();
     if (network && network->Display().interstitial) {
         Trace(world, "tap the ad at " + where);
@@ -251,6 +251,8 @@ void Monkey::Pointer(engine::World& world, engine::Input& input, int64_t frame, 
 void Monkey::Drag(engine::World& world, engine::Input& input, int64_t frame, glm::vec2 from,
                   glm::vec2 to, int64_t frames) {
     if (UnderQuit(engine::UiSystem::Of(world).WidgetAt(from))) return;
+    const auto network = adsdk::AdNetwork::Default();
+    if (network && network->Display().interstitial) return;  // the ad's, and a swipe does nothing
     Trace(world, "drag " + std::to_string(frames) + " frames");
     const int finger = nextFinger_++;
     input.BeginTouch(finger, from);
@@ -314,8 +316,8 @@ void Monkey::NextEvent(engine::World& world, engine::Input& input, int64_t frame
         case TapAnywhere:
         case ClickAnywhere:
         case HoldAnywhere:
-            Pointer(world, input, frame, RandomPoint(world), kind == HoldAnywhere ? HoldFrames(3.0) : 1,
-                    kind == ClickAnywhere);
+            Pointer(world, input, frame, RandomPoint(world),
+                    kind == HoldAnywhere ? HoldFrames(3.0) : 1, kind == ClickAnywhere);
             break;
         case Swipe:
             Drag(world, input, frame, RandomPoint(world), RandomPoint(world), HoldFrames(1.0));
@@ -334,8 +336,7 @@ void Monkey::NextEvent(engine::World& world, engine::Input& input, int64_t frame
             const std::string axis = random_.RangeInt(0, 2) == 0 ? "Horizontal" : "Vertical";
             input.SetAxis(axis, random_.Range(-1.0f, 1.0f));
             Trace(world, "axis " + axis);
-            After(frame + HoldFrames(2.0),
-                  [axis](engine::Input& in) { in.SetAxis(axis, 0.0f); });
+            After(frame + HoldFrames(2.0), [axis](engine::Input& in) { in.SetAxis(axis, 0.0f); });
             break;
         }
         case DragJoystick: {

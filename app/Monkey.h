@@ -24,9 +24,10 @@ class World;
 
 namespace app {
 
-/// More scene objects than this is a leak. The gameplay scene holds about a thousand; the fastest
-/// gun leaves some forty objects a second that end within a few seconds, so even continuous fire
-/// stays far below it, while anything that never ends crosses it within minutes of play.
+/// More scene objects than this is a leak. The gameplay scene holds some 215; an hour of fire peaks
+/// near 420, because all that a shot leaves (effects, bullet, hole, casing) ends within seconds.
+/// The bound leaves room for the fastest fire of any gun, while anything a shot leaves for good
+/// crosses it within minutes of play.
 constexpr size_t MONKEY_MAX_OBJECTS = 5000;
 
 /// Collects the error lines of the log that a normal run never writes. Safe from any thread (the ad
@@ -67,11 +68,7 @@ class Monkey {
     /// Every event has been given, every press has ended, and the game has had time to settle.
     bool Finished() const;
 
-    int64_t EventsDone() const { return done_; }
-    size_t PeakObjects() const { return peakObjects_; }
-    /// Presses cut short by their control going away (ControlWentAway).
-    int CutPresses() const { return cutPresses_; }
-    /// One line: events, frames, objects now and at the peak.
+    /// One line: events, frames, objects now and at the peak, presses cut short (ControlWentAway).
     std::string Summary(const engine::World& world) const;
 
   private:

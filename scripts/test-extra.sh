@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # The slower checks, after the suite: libFuzzer on every parser of outside input (a clang build
 # with AddressSanitizer + UndefinedBehaviorSanitizer), the ad network and the ad listeners under
-# ThreadSanitizer, and a short headless run under valgrind's memcheck.
+# ThreadSanitizer, and a short headless run and a short monkey run under valgrind's memcheck.
 # scripts/test.sh calls it; it also runs alone after scripts/install-deps.sh. Safe to run again:
 # every step reuses its build folder, and the fuzzers write only to scratch folders, never into
 # the committed corpora in fuzz/corpus/.
 #   FUZZ_SECONDS      time for each fuzzer (default 20; the three run side by side)
 #   MEMCHECK_SECONDS  length of the game run under memcheck (default 10)
+#   MEMCHECK_EVENTS   random player events of the monkey run under memcheck (default 300)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 JOBS="$(nproc)"
 FUZZ_SECONDS="${FUZZ_SECONDS:-20}"
 MEMCHECK_SECONDS="${MEMCHECK_SECONDS:-10}"
+MEMCHECK_EVENTS="${MEMCHECK_EVENTS:-300}"
 FUZZERS=(settings replay options)
 BEGIN=$SECONDS
 
@@ -67,7 +69,7 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir build-tsan -j "$JOBS" --timeout 300 --no-tests=error \
   -R '^(AdNetwork|AdSize|BannerView|InterstitialAd|Listener[A-Za-z]*)Test\.'
 
-step "a ${MEMCHECK_SECONDS} s headless run under valgrind memcheck"
+step "a ${MEMCHECK_SECONDS} s headless run and a ${MEMCHECK_EVENTS}-event monkey run under valgrind memcheck"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug
 cmake --build build -j "$JOBS" --target gunsim
 data="$(mktemp -d)"
@@ -75,6 +77,11 @@ trap 'rm -rf "$data"' EXIT
 GUNSIM_DATA_DIR="$data" valgrind --quiet --leak-check=full \
   --errors-for-leak-kinds=definite,indirect,possible --error-exitcode=1 \
   build/app/gunsim --headless --seconds "$MEMCHECK_SECONDS" --log-out "$data/run.log"
+# The monkey reaches the firing view, shots, casings, ads and the way back; exit 4 is a broken
+# invariant and fails the step as a memcheck error does.
+GUNSIM_DATA_DIR="$data/monkey" valgrind --quiet --leak-check=full \
+  --errors-for-leak-kinds=definite,indirect,possible --error-exitcode=1 \
+  build/app/gunsim --headless --monkey "$MEMCHECK_EVENTS" --seed 3 --log-out "$data/monkey.log"
 echo "memcheck: no errors, no leaks"
 
 printf '\ntest-extra: passed in %d s\n' "$((SECONDS - BEGIN))"

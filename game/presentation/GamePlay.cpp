@@ -4,6 +4,7 @@
 #include "engine/World.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiSystem.h"
+#include "game/screens/DynamicButtonClick.h"
 #include "game/state/Constant.h"
 #include "game/state/GameStatus.h"
 #include "game/state/Report.h"
@@ -105,8 +106,12 @@ void GamePlay::ClickPick(const engine::Input& input) {
         return;
     }
     selection->Object().SetActive(false);
-    if (engine::SceneObject* hud = GameStatus::SetCanvasScreen("Canvas", ScreenList::HUD))
-        hud->SetActive(true);
+    engine::SceneObject* hud = GameStatus::SetCanvasScreen("Canvas", ScreenList::HUD);
+    if (hud == nullptr) return;
+    hud->SetActive(true);
+    // Whatever was clicked, the display that is now up must speak of a gun that is in view and
+    // armed; otherwise its fire button would fire a hidden gun and its icons tell another count.
+    DynamicButtonClick::ShowCurrentGunWithDisplay();
 }
 
 void GamePlay::FlyIn() {

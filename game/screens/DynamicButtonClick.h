@@ -78,12 +78,19 @@ class DynamicButtonClick : public engine::Component {
     /// Takes gun `gunIndex` (0 to 16) into the firing view: that gun alone, full, the display in
     /// its firing state over the backdrop, the turntable off, the catalogue's starting mode.
     void EnterFiringView(int gunIndex);
+    /// The gun's half of the entry, from the display's reload on; false where a step failed.
+    bool ReadyGunForDisplay(GunHandler& rack, engine::SceneObject& hud, int gunIndex,
+                            bool showBackdrop);
     /// Moves the fire mode on from the word on the label of the display's control `control` to
     /// the next mode the current gun supports, and shows it there; no change when there is none.
     void UpdateGunAttributes(std::string_view control);
     /// "SelectButton": the display over the backdrop for the rack's current gun, the turntable
     /// off and the fire mode moved on; no visit counted, no refill, the gun holder left as it is.
     void SelectCurrentGun();
+    /// A click pick has put the display up: show the rack's current gun with it, full, facing the
+    /// player, the display in its firing state and the gun's starting mode, so that what the
+    /// display shows is the gun in view. No visit counted, no panel switched.
+    static void ShowCurrentGunWithDisplay();
 
     /// The loading step.
     void Update() override;

@@ -78,33 +78,58 @@ void DynamicButtonClick::EnterFiringView(int gunIndex) {
 
     engine::SceneObject* hud = GameStatus::SetCanvasScreen(ScreenList::HUD);
     if (hud == nullptr) return;
-    auto* display = hud->GetComponent<HudPanel>();
+    ReadyGunForDisplay(*rack, *hud, gunIndex, true);
+}
+
+bool DynamicButtonClick::ReadyGunForDisplay(GunHandler& rack, engine::SceneObject& hud,
+                                            int gunIndex, bool showBackdrop) {
+    auto* display = hud.GetComponent<HudPanel>();
     if (display == nullptr) {
         ReportMissingComponent(ScreenList::HUD, "HudPanel");
-        return;
+        return false;
     }
     display->Reload();
-    if (!ShowBackdrop()) return;
+    if (showBackdrop && !ShowBackdrop()) return false;
 
     engine::SceneObject* holder = GunHolder.Get();
     if (holder == nullptr) {
         ReportError("The dispatcher on \"ButtonHandler\" has no gun holder");
-        return;
+        return false;
     }
     holder->SetActive(true);
     StopTurntable(*holder);
     FacePlayer(*holder);
 
-    Player* player = rack->CurrentPlayer();
-    if (player == nullptr) return;
+    Player* player = rack.CurrentPlayer();
+    if (player == nullptr) return false;
     player->UpdateChamber();
-    if (!ShowFiringState()) return;
+    if (!ShowFiringState()) return false;
 
     const std::string_view mode = GunCatalogue()[static_cast<size_t>(gunIndex)].startingMode;
     engine::Text* label = HudLabel(FIRE_MODE_BUTTON);
-    if (label == nullptr) return;
+    if (label == nullptr) return false;
     label->text = std::string(mode);
     Variable::SetMode(mode);
+    return true;
+}
+
+void DynamicButtonClick::ShowCurrentGunWithDisplay() {
+    auto* dispatcher = GameStatus::Get<DynamicButtonClick>("ButtonHandler");
+    if (dispatcher == nullptr) {
+        ReportMissingComponent("ButtonHandler", "DynamicButtonClick");
+        return;
+    }
+    GunHandler* rack = GunHandle();
+    if (rack == nullptr) return;
+    engine::SceneObject* hud = GameStatus::GetCanvasPanel(ScreenList::HUD);
+    if (hud == nullptr) {
+        ReportMissingChild("Canvas", ScreenList::HUD);
+        return;
+    }
+    const int gunIndex = rack->GetCurrentGunIndex();
+    rack->ShowGun(gunIndex);
+    Variable::GunIndex = gunIndex;
+    dispatcher->ReadyGunForDisplay(*rack, *hud, gunIndex, false);
 }
 
 void DynamicButtonClick::UpdateGunAttributes(std::string_view control) {

@@ -77,14 +77,13 @@ void SwitchMinigunBarrel(bool on) {
     // spinning when the gun is picked again.
     if (!on) {
         const engine::SceneObject* rackObject = world.Find("GameObject");
-        const auto* rack =
-            rackObject != nullptr ? rackObject->GetComponent<GunHandler>() : nullptr;
+        const auto* rack = rackObject != nullptr ? rackObject->GetComponent<GunHandler>() : nullptr;
         const engine::SceneObject* minigun =
             rack != nullptr && static_cast<size_t>(MINIGUN_INDEX) < rack->guns.size()
                 ? rack->guns[static_cast<size_t>(MINIGUN_INDEX)].Get()
                 : nullptr;
-        if (auto* hidden = minigun != nullptr ? minigun->GetComponentInChildren<MinigunBarrel>()
-                                              : nullptr) {
+        if (auto* hidden =
+                minigun != nullptr ? minigun->GetComponentInChildren<MinigunBarrel>() : nullptr) {
             hidden->SetEnabled(false);
             return;
         }

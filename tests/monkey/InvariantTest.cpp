@@ -82,8 +82,8 @@ TEST_F(SceneInvariants, RoundsOutsideTheMagazine) {
     game::Player& gun = Enter(0);  // one round
     gun.DecreaseAmmo();
     gun.DecreaseAmmo();
-    EXPECT_EQ(app::BrokenInvariant(world), "\"" + Rack().CurrentGun()->Name() +
-                                               "\" holds -1 rounds, its magazine 1");
+    EXPECT_EQ(app::BrokenInvariant(world),
+              "\"" + Rack().CurrentGun()->Name() + "\" holds -1 rounds, its magazine 1");
 }
 
 TEST_F(SceneInvariants, LitIconsThatDoNotMatchTheRounds) {
@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
     Breakages, RunLoopHook,
     ::testing::Values(
         Breakage{"timescale", [](engine::World& w) { w.SetTimeScale(0.5); },
-                  "monkey: frame 50: time scale is 0.500000"},
+                 "monkey: frame 50: time scale is 0.500000"},
         Breakage{"lookup",
                  [](engine::World& w) { w.GetLog().Error("No active scene object named \"X\""); },
                  "monkey: frame 50: error line \"No active scene object named \"X\"\""}),

@@ -43,20 +43,23 @@ class MonkeySeeds : public MonkeyRun, public ::testing::WithParamInterface<Seed>
 
 TEST_P(MonkeySeeds, TwoThousandEventsBreakNothing) {
     const Seed& s = GetParam();
-    const auto run = RunProcess(GameBinary(), {"--headless", "--monkey", "2000", "--seed", s.seed,
-                                               "--ad-fill", s.adFill, "--log-out",
-                                               dir + "/log.txt"});
+    const auto run =
+        RunProcess(GameBinary(), {"--headless", "--monkey", "2000", "--seed", s.seed, "--ad-fill",
+                                  s.adFill, "--log-out", dir + "/log.txt"});
     EXPECT_EQ(run.exitCode, 0) << s.why << "\n" << run.err;
     EXPECT_TRUE(Has(run.err, "gunsim: monkey: 2000 events, ")) << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Seeds, MonkeySeeds,
-    ::testing::Values(
-        Seed{"1", "1", "the release of a held minigun fire button after going back"},
-        Seed{"3", "1", "the release of a held fire button after going back, its look"},
-        Seed{"5", "1", ""}, Seed{"11", "0.5", "half the ad requests fail"},
-        Seed{"8", "0", "no ad ever loads"}),
+    ::testing::Values(Seed{"1", "1", "the release of a held minigun fire button after going back"},
+                      Seed{"3", "1",
+                           "the release of a held fire button after going back, its look"},
+                      Seed{"5", "1", ""}, Seed{"11", "0.5", "half the ad requests fail"},
+                      Seed{"8", "0", "no ad ever loads"},
+                      Seed{"10", "1", "a click pick on the menus left the display without its gun"},
+                      Seed{"2", "1", "a click pick's display fired a gun that was not in view"},
+                      Seed{"12", "0", "a click pick's display spun a minigun that was not there"}),
     [](const auto& p) { return std::string("seed") + p.param.seed; });
 
 TEST_F(MonkeyRun, ASeedNamesOneRunEventForEvent) {
@@ -73,9 +76,9 @@ TEST_F(MonkeyRun, ASeedNamesOneRunEventForEvent) {
     EXPECT_TRUE(Has(logs[0], "\tdebug\tmonkey: ")) << "the events are in the debug log";
     EXPECT_EQ(logs[0], logs[1]);
     EXPECT_EQ(summaries[0], summaries[1]);
-    const auto other = RunProcess(GameBinary(), {"--headless", "--monkey", "500", "--seed", "12",
-                                                 "--log-level", "debug", "--log-out",
-                                                 dir + "/c.txt"});
+    const auto other =
+        RunProcess(GameBinary(), {"--headless", "--monkey", "500", "--seed", "12", "--log-level",
+                                  "debug", "--log-out", dir + "/c.txt"});
     EXPECT_NE(testsupport::ReadText(dir + "/c.txt"), logs[0]) << "the seed matters";
 }
 
@@ -83,7 +86,8 @@ TEST_F(MonkeyRun, TheRunLastsAsLongAsItsEventsUnlessCapped) {
     const auto all = RunProcess(GameBinary(), {"--headless", "--monkey", "300"});
     ASSERT_EQ(all.exitCode, 0) << all.err;
     EXPECT_TRUE(Has(all.err, "monkey: 300 events, ")) << all.err;
-    const auto capped = RunProcess(GameBinary(), {"--headless", "--monkey", "300", "--frames", "60"});
+    const auto capped =
+        RunProcess(GameBinary(), {"--headless", "--monkey", "300", "--frames", "60"});
     ASSERT_EQ(capped.exitCode, 0) << capped.err;
     EXPECT_TRUE(Has(capped.err, " events, 60 frames, ")) << capped.err;
     EXPECT_FALSE(Has(capped.err, "monkey: 300 events")) << capped.err;
@@ -101,8 +105,8 @@ TEST_F(MonkeyRun, ABadEventCountIsBadInput) {
 // barrel spins down after a shot, used to log lookup errors when the release and the spin-down
 // came, and the fire button came back in its held look.
 TEST_F(MonkeyRun, GoingBackDuringFireLeavesNoErrorAndAReleasedFireButton) {
-    std::string replay = testsupport::ReadText(std::string(GUNSIM_MONKEY_REPLAYS) +
-                                               "/back_during_fire.replay");
+    std::string replay =
+        testsupport::ReadText(std::string(GUNSIM_MONKEY_REPLAYS) + "/back_during_fire.replay");
     for (size_t at = replay.find("{out}"); at != std::string::npos; at = replay.find("{out}"))
         replay.replace(at, 5, dir);
     testsupport::WriteText(dir + "/back.replay", replay);

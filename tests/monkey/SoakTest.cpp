@@ -1,6 +1,6 @@
 // An hour of game time headless: gun picks, single shots, held semi-automatic fire, the minigun,
 // gun switches, reloads, the way back by key and by control, interstitials closed, over and over,
-// with the invariants checked every frame. The figures at the end must be those of ten minutes.
+// with the invariants checked every frame. The figures at the end must be those of five minutes.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,14 @@
 #include "tests/support/RunProcess.h"
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer holds freed blocks back (256 MB by default) to catch late uses: the peak would
+// measure that hold. A small one keeps the figure about the game's own memory.
+constexpr long HELD_BACK_KB = 16 * 1024;
+#else
+constexpr long HELD_BACK_KB = 0;
+#endif
 
 // One round of play, about twenty seconds; it ends where it starts, on the selection screen.
 constexpr const char* ROUND = R"(click Weapon1
@@ -72,12 +80,27 @@ Soak RunSoak(const std::string& dir, const std::string& seconds) {
         text += ROUND;
     testsupport::WriteText(replay, text);
     const std::string errPath = dir + "/err-" + seconds + ".txt";
-    std::vector<std::string> args = {testsupport::GameBinary(), "--headless", "--replay", replay,
-                                     "--monkey", "0", "--seconds", seconds};
+    std::vector<std::string> args = {testsupport::GameBinary(),
+                                     "--headless",
+                                     "--replay",
+                                     replay,
+                                     "--monkey",
+                                     "0",
+                                     "--seconds",
+                                     seconds};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    if (HELD_BACK_KB > 0) {
+        const char* given = std::getenv("ASAN_OPTIONS");
+        std::string options = given != nullptr ? given : "";
+        if (options.find("quarantine_size_mb") == std::string::npos) {
+            options += (options.empty() ? "" : ":") + std::string("quarantine_size_mb=") +
+                       std::to_string(HELD_BACK_KB / 1024);
+            ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+        }
+    }
     Soak soak;
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -103,14 +126,14 @@ Soak RunSoak(const std::string& dir, const std::string& seconds) {
 bool Objects(const std::string& err, long& end, long& peak) {
     const size_t at = err.find(" frames, ");
     if (at == std::string::npos) return false;
-    return std::sscanf(err.c_str() + at, " frames, %ld objects at the end (peak %ld)", &end, &peak) ==
-           2;
+    return std::sscanf(err.c_str() + at, " frames, %ld objects at the end (peak %ld)", &end,
+                       &peak) == 2;
 }
 
-TEST(Soak, AnHourOfPlayEndsWithTheMemoryAndObjectsOfTenMinutes) {
+TEST(Soak, AnHourOfPlayEndsWithTheMemoryAndObjectsOfFiveMinutes) {
     const std::string dir = testsupport::FreshFolder("soak");
     ::setenv("GUNSIM_DATA_DIR", (dir + "/data").c_str(), 1);
-    const Soak short_ = RunSoak(dir, "600");
+    const Soak short_ = RunSoak(dir, "300");
     const Soak hour = RunSoak(dir, "3600");
     ASSERT_EQ(short_.exitCode, 0) << short_.err;
     ASSERT_EQ(hour.exitCode, 0) << hour.err;
@@ -121,7 +144,7 @@ TEST(Soak, AnHourOfPlayEndsWithTheMemoryAndObjectsOfTenMinutes) {
     long hourPeak = 0;
     ASSERT_TRUE(Objects(short_.err, shortEnd, shortPeak)) << short_.err;
     ASSERT_TRUE(Objects(hour.err, hourEnd, hourPeak)) << hour.err;
-    std::printf("soak: 10 min: %ld objects at the end, peak %ld, max RSS %ld KiB\n", shortEnd,
+    std::printf("soak:  5 min: %ld objects at the end, peak %ld, max RSS %ld KiB\n", shortEnd,
                 shortPeak, short_.maxRssKb);
     std::printf("soak: 60 min: %ld objects at the end, peak %ld, max RSS %ld KiB\n", hourEnd,
                 hourPeak, hour.maxRssKb);
@@ -129,10 +152,10 @@ TEST(Soak, AnHourOfPlayEndsWithTheMemoryAndObjectsOfTenMinutes) {
     // gone within it. A leak of one object a shot would add thousands over the hour.
     EXPECT_LE(hourPeak, shortPeak + 50);
     EXPECT_LE(hourEnd, shortPeak);
-    // Memory: the hour may not grow past the ten minutes by more than allocator slack (a leak
+    // Memory: the hour may not grow past the five minutes by more than allocator slack (a leak
     // of a few hundred bytes a shot would be megabytes over some 20,000 shots).
     EXPECT_GT(hour.maxRssKb, 0);
-    EXPECT_LE(hour.maxRssKb, short_.maxRssKb + 4096);
+    EXPECT_LE(hour.maxRssKb, short_.maxRssKb + 4096 + HELD_BACK_KB);
 }
 
 }  // namespace

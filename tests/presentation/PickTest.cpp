@@ -173,7 +173,6 @@ TEST_F(PickTest, FrameTimeZeroMovesAndTurnsNothingWhilePicksStillHappen) {
     world.SetTimeScale(0.0);
     engine::SceneObject* holder = world.Find("GunHolder");
     engine::SceneObject* floor = world.Find("Floor");
-    const glm::quat turned = holder->GetTransform().LocalRotation();
     const glm::vec3 floorAt = floor->GetTransform().Position();
 
     Frame([&](engine::Input& in) { in.BeginTouch(0, OnScreen(Gun())); });
@@ -182,6 +181,8 @@ TEST_F(PickTest, FrameTimeZeroMovesAndTurnsNothingWhilePicksStillHappen) {
     Click(OnTheFloor());
     EXPECT_EQ(Picked(), floor);
     EXPECT_TRUE(HudShown());
+    // The pick sets the gun facing the player once; from then on nothing turns it.
+    const glm::quat turned = holder->GetTransform().LocalRotation();
     Frames(10);
     EXPECT_EQ(floor->GetTransform().Position(), floorAt);
     EXPECT_EQ(holder->GetTransform().LocalRotation(), turned);
