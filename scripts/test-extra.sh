@@ -59,8 +59,11 @@ step "build (ThreadSanitizer)"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGUNSIM_TSAN=ON -DGUNSIM_WITH_SDL=OFF
 # The ad network's tests, and the listener list's own executable where it exists.
 tsan_targets=()
+# Listed once into a variable: `grep -q` on a live pipe would end ninja with SIGPIPE, which
+# pipefail reports as a failure.
+all_targets="$(ninja -C build-tsan -t targets all)"
 for t in adsdk_tests ads_listener_tests; do
-  if ninja -C build-tsan -t targets all | grep -q "^$t:"; then tsan_targets+=("$t"); fi
+  if grep -q "^$t:" <<<"$all_targets"; then tsan_targets+=("$t"); fi
 done
 cmake --build build-tsan -j "$JOBS" --target "${tsan_targets[@]}"
 
