@@ -21,30 +21,18 @@
 #include "game/weapons/Variable.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/RunProcess.h"
+#include "tests/weapons/WeaponsFixture.h"
 
 namespace {
-
-constexpr double DT = 1.0 / 60.0;
 
 bool Has(const std::string& text, const std::string& fragment) {
     return text.find(fragment) != std::string::npos;
 }
 
-class SceneInvariants : public ::testing::Test {
+// The weapons tests' world on the real "GamePlay" scene, with a plainer way into the firing view:
+// the invariants must hold whatever state the display was left in.
+class SceneInvariants : public weaponstest::WeaponsFixture {
   protected:
-    SceneInvariants() : world(device, log, 1) {
-        memory = std::make_shared<engine::MemorySink>();
-        log.AddSink(memory);
-        content::RegisterScenes(world.Scenes());
-        world.LoadSceneNow("GamePlay");
-        Frames(2);
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            world.Step(DT);
-    }
-    game::GunHandler& Rack() { return *game::GunHandler::Find(); }
-    game::Player& Current() { return *Rack().CurrentGun()->GetComponent<game::Player>(); }
     /// Gun `index` in the firing view, full, its icons lit.
     game::Player& Enter(int index) {
         Rack().ShowGun(index);
@@ -53,11 +41,6 @@ class SceneInvariants : public ::testing::Test {
         Current().UpdateChamber();
         return Current();
     }
-
-    platform::HeadlessPlatform device;
-    engine::Log log;
-    std::shared_ptr<engine::MemorySink> memory;
-    engine::World world;
 };
 
 TEST_F(SceneInvariants, HoldOnTheSelectionScreenAndInTheFiringView) {
