@@ -16,6 +16,7 @@
 #include "content/Presentation.h"
 #include "content/Scenes.h"
 #include "engine/Log.h"
+#include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -91,6 +92,14 @@ int RunGame(const Options& options, RunBackend& backend) {
 
     engine::World world(device, log, options.seed);
     world.SetDeterministicJoins(backend.deterministic);
+    // The player's game keeps its settings store in the data folder; repeatable runs start from
+    // an empty one in memory, so that nothing on this machine changes what they do.
+    if (!backend.deterministic) {
+        auto settings = std::make_unique<engine::SettingsStore>(
+            platform::UserDataFolder() + "/settings.txt", &log);
+        settings->Load();
+        world.SetSettings(std::move(settings));
+    }
     // Ads run on the unscaled clock so that they keep arriving while the game is paused.
     world.AddFrameStartHook(
         [&world] { adsdk::AdNetwork::Default()->DeliverDue(world.RealTime()); });
