@@ -71,6 +71,9 @@ struct PhysicsWorld::Impl {
           dispatcher(&configuration),
           dynamics(&dispatcher, &broadphase, &solver, &configuration) {
         dynamics.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        // A body at rest goes to sleep after half a second rather than Bullet's two: casings live
+        // two seconds, and lying on the floor they would otherwise be simulated to the end.
+        gDeactivationTime = 0.5f;
     }
     ~Impl() {
         for (auto& [object, entry] : entries)
