@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/ads/AdHandlerWiring.h"
 #include "game/ads/AdLogLines.h"
 #include "game/ads/Md5Sum.h"
 #include "game/ads/TestIdentity.h"
@@ -46,14 +47,7 @@ adsdk::AdRequest AdsIntegration::createAdRequest() {
 void AdsIntegration::CreateBanner() {
     bannerView = std::make_unique<adsdk::BannerView>(Banner_Id, adsdk::AdSize::SmartBanner(),
                                                      adsdk::AdPosition::Bottom);
-    // The placement is owned here and drops its listeners with it, so they may hold `this`.
-    bannerView->OnAdLoaded().Subscribe([this] { HandleAdLoaded(); });
-    bannerView->OnAdFailedToLoad().Subscribe(
-        [this](const std::string& message) { HandleAdFailedToLoad(message); });
-    bannerView->OnAdOpening().Subscribe([this] { HandleAdOpened(); });
-    bannerView->OnAdClosed().Subscribe([this] { HandleAdClosing(); });
-    bannerView->OnAdClosed().Subscribe([this] { HandleAdClosed(); });
-    bannerView->OnAdLeavingApplication().Subscribe([this] { HandleAdLeftApplication(); });
+    WireBannerHandlers(*bannerView, *this);
     bannerView->LoadAd(createAdRequest());
 }
 
@@ -62,14 +56,7 @@ void AdsIntegration::CreateInterstitial() {
     // has nothing more to say.
     interstitial = std::make_unique<adsdk::InterstitialAd>(Interstitial_Id);
     ++interstitialsCreated;
-    interstitial->OnAdLoaded().Subscribe([this] { HandleInterstitialLoaded(); });
-    interstitial->OnAdFailedToLoad().Subscribe(
-        [this](const std::string& message) { HandleInterstitialFailedToLoad(message); });
-    interstitial->OnAdOpening().Subscribe([this] { HandleInterstitialOpened(); });
-    interstitial->OnAdClosed().Subscribe([this] { HandleInterstitialClosing(); });
-    interstitial->OnAdClosed().Subscribe([this] { HandleInterstitialClosed(); });
-    interstitial->OnAdLeavingApplication().Subscribe(
-        [this] { HandleInterstitialLeftApplication(); });
+    WireInterstitialHandlers(*interstitial, *this);
     interstitial->LoadAd(createAdRequest());
 }
 

@@ -55,11 +55,13 @@ class AdsIntegration : public engine::Component {
     void HandleAdLoaded();
     void HandleAdFailedToLoad(const std::string& message);
     void HandleAdOpened();
+    void HandleAdClosing();
     void HandleAdClosed();
     void HandleAdLeftApplication();
     void HandleInterstitialLoaded();
     void HandleInterstitialFailedToLoad(const std::string& message);
     void HandleInterstitialOpened();
+    void HandleInterstitialClosing();
     void HandleInterstitialClosed();
     void HandleInterstitialLeftApplication();
 
@@ -87,8 +89,6 @@ class AdsIntegration : public engine::Component {
     adsdk::AdRequest createAdRequest();
     void CreateBanner();
     void CreateInterstitial();
-    void HandleAdClosing();
-    void HandleInterstitialClosing();
 
     std::unique_ptr<adsdk::BannerView> bannerView;
     std::unique_ptr<adsdk::InterstitialAd> interstitial;

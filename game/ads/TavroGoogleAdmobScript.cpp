@@ -1,6 +1,7 @@
 #include "game/ads/TavroGoogleAdmobScript.h"
 
 #include "engine/Log.h"
+#include "game/ads/AdHandlerWiring.h"
 #include "game/ads/AdLogLines.h"
 
 namespace game {
@@ -15,27 +16,13 @@ void TavroGoogleAdmobScript::OnCreate() {
 void TavroGoogleAdmobScript::RequestBanner() {
     bannerView = std::make_unique<adsdk::BannerView>(Banner_Id, adsdk::AdSize::Banner(),
                                                      adsdk::AdPosition::Bottom);
-    // The placement is owned here and drops its listeners with it, so they may hold `this`.
-    bannerView->OnAdLoaded().Subscribe([this] { HandleAdLoaded(); });
-    bannerView->OnAdFailedToLoad().Subscribe(
-        [this](const std::string& message) { HandleAdFailedToLoad(message); });
-    bannerView->OnAdOpening().Subscribe([this] { HandleAdOpened(); });
-    bannerView->OnAdClosed().Subscribe([this] { HandleAdClosing(); });
-    bannerView->OnAdClosed().Subscribe([this] { HandleAdClosed(); });
-    bannerView->OnAdLeavingApplication().Subscribe([this] { HandleAdLeftApplication(); });
+    WireBannerHandlers(*bannerView, *this);
     bannerView->LoadAd(createAdRequest());
 }
 
 void TavroGoogleAdmobScript::RequestInterstitial() {
     interstitial = std::make_unique<adsdk::InterstitialAd>(Interstitial_Id);
-    interstitial->OnAdLoaded().Subscribe([this] { HandleInterstitialLoaded(); });
-    interstitial->OnAdFailedToLoad().Subscribe(
-        [this](const std::string& message) { HandleInterstitialFailedToLoad(message); });
-    interstitial->OnAdOpening().Subscribe([this] { HandleInterstitialOpened(); });
-    interstitial->OnAdClosed().Subscribe([this] { HandleInterstitialClosing(); });
-    interstitial->OnAdClosed().Subscribe([this] { HandleInterstitialClosed(); });
-    interstitial->OnAdLeavingApplication().Subscribe(
-        [this] { HandleInterstitialLeftApplication(); });
+    WireInterstitialHandlers(*interstitial, *this);
     interstitial->LoadAd(createAdRequest());
 }
 

@@ -23,11 +23,13 @@ class TavroGoogleAdmobScript : public engine::Component {
     void HandleAdLoaded();
     void HandleAdFailedToLoad(const std::string& message);
     void HandleAdOpened();
+    void HandleAdClosing();
     void HandleAdClosed();
     void HandleAdLeftApplication();
     void HandleInterstitialLoaded();
     void HandleInterstitialFailedToLoad(const std::string& message);
     void HandleInterstitialOpened();
+    void HandleInterstitialClosing();
     void HandleInterstitialClosed();
     void HandleInterstitialLeftApplication();
 
@@ -40,8 +42,6 @@ class TavroGoogleAdmobScript : public engine::Component {
     void RequestInterstitial();
     adsdk::AdRequest createAdRequest();
     void ShowInterstitial();
-    void HandleAdClosing();
-    void HandleInterstitialClosing();
 
     bool checkIntLoaded = true;
     std::unique_ptr<adsdk::BannerView> bannerView;
