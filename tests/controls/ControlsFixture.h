@@ -17,48 +17,19 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/screens/DynamicButtonClick.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/DrivenWorld.h"
 
 namespace controlstest {
 
-inline constexpr double DT = 1.0 / 60.0;
+inline constexpr double DT = testsupport::FRAME_TIME;
 
-class ControlsFixture : public ::testing::Test {
+class ControlsFixture : public testsupport::DrivenWorld {
   protected:
-    explicit ControlsFixture(bool registerScenes = true) : world(device, log, 11) {
-        memory = std::make_shared<engine::MemorySink>();
-        log.AddSink(memory);
-        world.SetDeterministicJoins(true);
+    explicit ControlsFixture(bool registerScenes = true) : DrivenWorld(11) {
         content::RegisterResources();
         if (registerScenes) content::RegisterScenes(world.Scenes());
-        world.SetInputFeeder([this](engine::Input& input) {
-            if (feed) feed(input);
-            feed = nullptr;
-        });
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            world.Step(DT);
-    }
-    void Frame(std::function<void(engine::Input&)> f) {
-        feed = std::move(f);
-        world.Step(DT);
-    }
-    /// Pointer down over the control in one frame; returns false when it is not on screen.
-    bool Down(const std::string& control) {
-        const auto centre = engine::UiSystem::Of(world).ControlCentre(control);
-        if (!centre) return false;
-        const glm::vec2 at = *centre;
-        Frame([at](engine::Input& in) {
-            in.SetMousePosition(at);
-            in.SetMouseButton(0, true);
-        });
-        return true;
-    }
-    void Up() {
-        Frame([](engine::Input& in) { in.SetMouseButton(0, false); });
-    }
     /// Down, then up in the next frame: the press routine starts in the frame of the up.
     void Click(const std::string& control) {
         ASSERT_TRUE(Down(control)) << control << " is not on screen";
@@ -86,7 +57,6 @@ class ControlsFixture : public ::testing::Test {
     game::DynamicButtonClick* Dispatcher() {
         return Object("ButtonHandler")->GetComponent<game::DynamicButtonClick>();
     }
-    int Errors() const { return memory->CountLevel(engine::LogLevel::Error); }
     /// The info lines, in order, that contain `fragment`.
     std::string InfoLines(const std::string& fragment) const {
         std::string out;
@@ -98,12 +68,6 @@ class ControlsFixture : public ::testing::Test {
         }
         return out;
     }
-
-    platform::HeadlessPlatform device;
-    engine::Log log;
-    std::shared_ptr<engine::MemorySink> memory;
-    engine::World world;
-    std::function<void(engine::Input&)> feed;
 };
 
 }  // namespace controlstest

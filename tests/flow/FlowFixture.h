@@ -25,29 +25,22 @@
 #include "game/weapons/Ammo.h"
 #include "game/weapons/GunHandler.h"
 #include "game/weapons/Player.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/DrivenWorld.h"
 
 namespace flowtest {
 
-inline constexpr double DT = 1.0 / 60.0;
+inline constexpr double DT = testsupport::FRAME_TIME;
 
-class FlowFixture : public ::testing::Test {
+class FlowFixture : public testsupport::DrivenWorld {
   protected:
-    explicit FlowFixture(adsdk::AdNetworkSettings ads = {}) : world(device, log, 3) {
+    explicit FlowFixture(adsdk::AdNetworkSettings ads = {}) : DrivenWorld(3) {
         ::setenv("GUNSIM_ANDROID_ID", "9774d56d682e549c", 1);
-        memory = std::make_shared<engine::MemorySink>();
-        log.AddSink(memory);
         network = std::make_shared<adsdk::AdNetwork>(std::move(ads));
         adsdk::AdNetwork::SetDefault(network);
-        world.SetDeterministicJoins(true);
         world.AddFrameStartHook([this] { network->DeliverDue(world.RealTime()); });
         content::RegisterResources();
         content::RegisterScenes(world.Scenes());
         engine::UiSystem::Of(world);
-        world.SetInputFeeder([this](engine::Input& input) {
-            if (feed) feed(input);
-            feed = nullptr;
-        });
         EXPECT_TRUE(world.LoadSceneNow("Boot"));
         // Splash, loading bar, the hand-over to the menus: well inside a minute of game time.
         for (int i = 0; i < 3600 && !OnMainMenu(); ++i)
@@ -62,27 +55,11 @@ class FlowFixture : public ::testing::Test {
         return world.ActiveSceneName() == "GamePlay" && menu != nullptr;
     }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            world.Step(DT);
-    }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds / DT + 0.5)); }
-    void Frame(std::function<void(engine::Input&)> f) {
-        feed = std::move(f);
-        world.Step(DT);
-    }
-
     /// A finger on the control and off again in the next frame; the press routine starts in the
     /// frame of the lift, so its action runs two frames later. False when it is not on screen.
     bool Tap(const std::string& control) {
-        const auto centre = engine::UiSystem::Of(world).ControlCentre(control);
-        if (!centre) return false;
-        const glm::vec2 at = *centre;
-        Frame([at](engine::Input& in) {
-            in.SetMousePosition(at);
-            in.SetMouseButton(0, true);
-        });
-        Frame([](engine::Input& in) { in.SetMouseButton(0, false); });
+        if (!Down(control)) return false;
+        Up();
         return true;
     }
     /// A tap and the two frames of its feedback: the action has run when this returns.
@@ -150,7 +127,6 @@ class FlowFixture : public ::testing::Test {
     int Clicks() { return Object("Audio1")->GetComponent<engine::AudioSource>()->PlayCount(); }
     /// Lets a click sound end, so that the next one is heard (and counted) on its own.
     void Quiet() { Seconds(1.0); }
-    int Errors() const { return memory->CountLevel(engine::LogLevel::Error); }
     std::string ErrorLines() const {
         std::string out;
         for (const auto& line : memory->Lines()) {
@@ -159,12 +135,7 @@ class FlowFixture : public ::testing::Test {
         return out;
     }
 
-    platform::HeadlessPlatform device;
-    engine::Log log;
-    std::shared_ptr<engine::MemorySink> memory;
     std::shared_ptr<adsdk::AdNetwork> network;
-    engine::World world;
-    std::function<void(engine::Input&)> feed;
 };
 
 }  // namespace flowtest
