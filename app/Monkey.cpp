@@ -169,7 +169,7 @@ void Monkey::After(int64_t frame, std::function<void(engine::Input&)> action) {
 }
 
 int64_t Monkey::HoldFrames(double maxSeconds) {
-    const double seconds = random_.Range(0.0f, static_cast<float>(maxSeconds));
+    const auto seconds = static_cast<double>(random_.Range(0.0f, static_cast<float>(maxSeconds)));
     return std::max<int64_t>(1, static_cast<int64_t>(std::lround(seconds / FRAME_SECONDS)));
 }
 

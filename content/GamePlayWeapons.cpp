@@ -119,7 +119,7 @@ ClipRef MakeClip(std::string name, float length, std::vector<engine::PartTrack> 
                  bool loop = false) {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = std::move(name);
-    clip->length = length;
+    clip->length = static_cast<double>(length);
     clip->loop = loop;
     clip->tracks = std::move(tracks);
     return clip;

@@ -193,7 +193,7 @@ void BuildBootPresentation(engine::Scene& scene) {
     // The logo's idle loop, frozen by the logo once its sound is over.
     auto clip = std::make_shared<engine::AnimationClip>();
     clip->name = "LogoIdle";
-    clip->length = 1.0f;
+    clip->length = 1.0;
     clip->loop = true;
     auto* animator = title->AddComponent<engine::AnimationPlayer>();
     animator->clip = clip;

@@ -709,7 +709,10 @@ void World::FlushDestroyed() {
                 CancelCallsOf(*c);
                 for (auto& s : subsystems_)
                     s->ComponentDestroyed(*c);
-                auto& typed = byType_[std::type_index(typeid(*c))];
+                // A reference, not typeid(*c): typeid on a call's result has clang warn that
+                // the call is made.
+                const Component& component = *c;
+                auto& typed = byType_[std::type_index(typeid(component))];
                 auto found = std::find(typed.begin(), typed.end(), c.get());
                 if (found != typed.end()) typed.erase(found);
             }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian machine, builds, and runs every test: the suite, the format check, and
-# the suite again under AddressSanitizer + UndefinedBehaviorSanitizer.
+# Sets up a fresh Debian machine, builds, and runs every test: the suite, the format check, the
+# suite again built with clang, and again under AddressSanitizer + UndefinedBehaviorSanitizer.
+# Every build here holds compiler warnings as errors (GUNSIM_WERROR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,14 +17,22 @@ mapfile -t sources < <(git ls-files -co --exclude-standard -- '*.h' '*.cpp' | gr
 clang-format --dry-run -Werror "${sources[@]}"
 
 step "build (debug)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGUNSIM_WERROR=ON
 cmake --build build -j "$JOBS"
 
 step "tests"
 ctest --test-dir build -j "$JOBS" --timeout 300
 
+step "build (clang, debug)"
+cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGUNSIM_WERROR=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+cmake --build build-clang -j "$JOBS"
+
+step "tests (clang build)"
+ctest --test-dir build-clang -j "$JOBS" --timeout 300
+
 step "build (AddressSanitizer + UndefinedBehaviorSanitizer)"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGUNSIM_SANITIZE=ON
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGUNSIM_SANITIZE=ON -DGUNSIM_WERROR=ON
 cmake --build build-asan -j "$JOBS"
 
 step "tests under AddressSanitizer + UndefinedBehaviorSanitizer"

@@ -68,7 +68,7 @@ void FadeOut::Update() {
         GameStatus::GameOver();
     }
     // A delayed call outlives the deactivation above, so the hidden object still goes.
-    if (SelfDestroy) Invoke(DESTROY_OPERATION, destroyTime);
+    if (SelfDestroy) Invoke(DESTROY_OPERATION, static_cast<double>(destroyTime));
 }
 
 }  // namespace game

@@ -29,7 +29,7 @@ engine::AudioSource* SourceOf(engine::Component& owner, engine::Ref<engine::Audi
 
 void shell::Start() {
     SourceOf(*this, myAudioSource);
-    Invoke("DestroyShell", waitTime);
+    Invoke("DestroyShell", static_cast<double>(waitTime));
 }
 
 void shell::OnCollision(const engine::Collision& collision) {

@@ -168,7 +168,7 @@ TEST(MeshBuilder, AppendTransformedKeepsPartsOutwardUnderMirrorAndStretch) {
         engine::MeshData mesh;
         engine::AppendTransformed(mesh, cone, transform);
         EXPECT_TRUE(IsValidMesh(mesh));
-        const double scale = std::abs(glm::determinant(glm::mat3{transform}));
+        const auto scale = static_cast<double>(std::abs(glm::determinant(glm::mat3{transform})));
         EXPECT_NEAR(SignedVolume(mesh), SignedVolume(cone) * scale, 1e-6);
     }
 }
