@@ -1,6 +1,7 @@
 #include "app/HeadlessRunner.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -41,7 +42,10 @@ int Fail(int code, const std::string& message) {
 int64_t FramesFor(double seconds, double dt) {
     if (seconds <= 0.0) return 0;
     // A hair of slack so that 3.9 s at 1/60 is 234 frames, not 235 from rounding noise.
-    return static_cast<int64_t>(std::ceil(seconds / dt - 1e-9));
+    const double frames = std::ceil(seconds / dt - 1e-9);
+    // Saturates rather than overflowing: a conversion out of range is undefined.
+    if (!(frames < 9.0e18)) return INT64_MAX;
+    return static_cast<int64_t>(frames);
 }
 
 int RunGame(const Options& options, RunBackend& backend) {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "engine/Log.h"
+
 namespace app {
 
 namespace {
@@ -12,6 +14,17 @@ bool ParseDouble(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     auto r = std::from_chars(text.data(), end, out);
     return r.ec == std::errc() && r.ptr == end && std::isfinite(out);
+}
+
+std::string NumberText(double value) {
+    char buffer[64];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, r.ptr);
+}
+
+// A value as an error message quotes it: a short, printable prefix.
+std::string Quoted(const std::string& text) {
+    return engine::Printable(text, 60);
 }
 
 template <class T>
@@ -23,16 +36,18 @@ bool ParseInteger(const std::string& text, T& out) {
 }  // namespace
 
 std::string UsageText() {
-    return "usage: gunsim [options]\n"
+    return "Usage: gunsim [OPTION]...\n"
+           "A gun simulator: the game in a window, or headless for tests and demos.\n"
+           "\n"
            "  (no mode)            the game in a window, full screen\n"
            "  --headless           no window; fixed frame time, seeded, repeatable\n"
            "  --offscreen          the real renderer without a display\n"
            "  --windowed           a window instead of full screen\n"
            "  --size WxH           window size (default 1280x720)\n"
-           "  --dt S               fixed frame time in seconds (default 1/60)\n"
+           "  --dt S               fixed frame time in seconds, 0.000001 to 1 (default 1/60)\n"
            "  --seed N             seed of the random source (default 1)\n"
            "  --seconds S          stop after S seconds of real time\n"
-           "  --frames N           stop after N frames\n"
+           "  --frames N           stop after N frames (a run is at most 1000000000 frames)\n"
            "  --scene NAME         start scene (default Boot)\n"
            "  --replay FILE        play the commands of FILE as input\n"
            "  --log-out FILE|-     write the log (FRAME<TAB>LEVEL<TAB>TEXT)\n"
@@ -54,29 +69,32 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     const std::map<std::string, Setter> valued = {
         {"--dt",
          [&](const std::string& v) -> std::string {
-             if (!ParseDouble(v, o.dt) || o.dt <= 0.0 || o.dt > 1.0) {
-                 return "--dt wants a frame time in seconds between 0 and 1, not \"" + v + "\"";
+             if (!ParseDouble(v, o.dt) || o.dt < MIN_FRAME_SECONDS || o.dt > 1.0) {
+                 return "--dt wants a frame time in seconds from 0.000001 to 1, not \"" +
+                        Quoted(v) + "\"";
              }
              return {};
          }},
         {"--seed",
          [&](const std::string& v) -> std::string {
-             if (!ParseInteger(v, o.seed)) return "--seed wants a whole number, not \"" + v + "\"";
+             if (!ParseInteger(v, o.seed))
+                 return "--seed wants a whole number, not \"" + Quoted(v) + "\"";
              return {};
          }},
         {"--seconds",
          [&](const std::string& v) -> std::string {
              double s = 0.0;
              if (!ParseDouble(v, s) || s < 0.0)
-                 return "--seconds wants a number >= 0, not \"" + v + "\"";
+                 return "--seconds wants a number >= 0, not \"" + Quoted(v) + "\"";
              o.seconds = s;
              return {};
          }},
         {"--frames",
          [&](const std::string& v) -> std::string {
              int64_t n = 0;
-             if (!ParseInteger(v, n) || n < 0)
-                 return "--frames wants a whole number >= 0, not \"" + v + "\"";
+             if (!ParseInteger(v, n) || n < 0 || n > MAX_RUN_FRAMES)
+                 return "--frames wants a whole number from 0 to " +
+                        std::to_string(MAX_RUN_FRAMES) + ", not \"" + Quoted(v) + "\"";
              o.frames = n;
              return {};
          }},
@@ -84,7 +102,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
          [&](const std::string& v) -> std::string {
              int64_t n = 0;
              if (!ParseInteger(v, n) || n < 0)
-                 return "--monkey wants a number of events >= 0, not \"" + v + "\"";
+                 return "--monkey wants a number of events >= 0, not \"" + Quoted(v) + "\"";
              o.monkey = n;
              return {};
          }},
@@ -95,7 +113,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              int h = 0;
              if (x == std::string::npos || !ParseInteger(v.substr(0, x), w) ||
                  !ParseInteger(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
-                 return "--size wants WIDTHxHEIGHT such as 1280x720, not \"" + v + "\"";
+                 return "--size wants WIDTHxHEIGHT such as 1280x720, not \"" + Quoted(v) + "\"";
              }
              o.width = w;
              o.height = h;
@@ -114,7 +132,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         {"--log-level",
          [&](const std::string& v) -> std::string {
              if (v != "debug" && v != "info" && v != "error") {
-                 return "--log-level wants debug, info or error, not \"" + v + "\"";
+                 return "--log-level wants debug, info or error, not \"" + Quoted(v) + "\"";
              }
              o.logLevel = v;
              return {};
@@ -137,14 +155,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         {"--ad-latency",
          [&](const std::string& v) -> std::string {
              if (!ParseDouble(v, o.adLatency) || o.adLatency < 0.0) {
-                 return "--ad-latency wants a number of seconds >= 0, not \"" + v + "\"";
+                 return "--ad-latency wants a number of seconds >= 0, not \"" + Quoted(v) + "\"";
              }
              return {};
          }},
         {"--ad-fill",
          [&](const std::string& v) -> std::string {
              if (!ParseDouble(v, o.adFill) || o.adFill < 0.0 || o.adFill > 1.0) {
-                 return "--ad-fill wants a share between 0 and 1, not \"" + v + "\"";
+                 return "--ad-fill wants a share between 0 and 1, not \"" + Quoted(v) + "\"";
              }
              return {};
          }},
@@ -158,23 +176,53 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         {"-h", [&] { o.help = true; }},
         {"--version", [&] { o.version = true; }},
     };
+    bool optionsEnded = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (auto f = flags.find(arg); f != flags.end()) {
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            // The game takes no file or word of its own on the command line.
+            result.error = "unexpected argument \"" + Quoted(arg) + "\"";
+            return result;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        // "--name=value" is "--name value"; the value may hold "=" itself.
+        const size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+        const std::string name = equals == std::string::npos ? arg : arg.substr(0, equals);
+        if (auto f = flags.find(name); f != flags.end()) {
+            if (equals != std::string::npos) {
+                result.error = name + " takes no value";
+                return result;
+            }
             f->second();
             continue;
         }
-        auto v = valued.find(arg);
+        auto v = valued.find(name);
         if (v == valued.end()) {
-            result.error = "unknown option \"" + arg + "\" (see --help)";
+            result.error = "unknown option \"" + Quoted(name) + "\"";
             return result;
         }
-        if (i + 1 >= args.size()) {
-            result.error = arg + " wants a value";
+        std::string value;
+        if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            result.error = name + " wants a value";
             return result;
         }
-        result.error = v->second(args[++i]);
+        result.error = v->second(value);
         if (!result.error.empty()) return result;
+    }
+    // In frames, where a run counts, not in seconds: a run too long to finish is refused here
+    // rather than wrapped around to nothing.
+    if (o.seconds && std::ceil(*o.seconds / o.dt) > static_cast<double>(MAX_RUN_FRAMES)) {
+        result.error = "--seconds " + Quoted(NumberText(*o.seconds)) + " at --dt " +
+                       Quoted(NumberText(o.dt)) + " is more than " +
+                       std::to_string(MAX_RUN_FRAMES) + " frames";
+        return result;
     }
     return result;
 }

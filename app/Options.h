@@ -8,6 +8,17 @@
 
 namespace app {
 
+/// The longest run the command line accepts, in frames (about 190 days at 60 a second).
+inline constexpr int64_t MAX_RUN_FRAMES = 1'000'000'000;
+/// The shortest frame time: below it a second is more frames than a run can get through.
+inline constexpr double MIN_FRAME_SECONDS = 1e-6;
+
+/// Exit code of a run whose asked-for output (log, state dump, picture, --help text) could not be
+/// written in full; the message says which file and why.
+inline constexpr int OUTPUT_FAILED_EXIT_CODE = 5;
+/// A run stopped by signal N exits with 128 + N, as a shell reports a killed program.
+inline constexpr int SIGNAL_EXIT_CODE_BASE = 128;
+
 enum class Mode { Window, Headless, Offscreen };
 
 struct Options {

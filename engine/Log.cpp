@@ -1,5 +1,6 @@
 #include "engine/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace engine {
@@ -26,12 +27,66 @@ bool ParseLogLevel(std::string_view text, LogLevel& out) {
     return false;
 }
 
+size_t Utf8SequenceLength(std::string_view text) {
+    if (text.empty()) return 0;
+    const auto b0 = static_cast<unsigned char>(text[0]);
+    if (b0 < 0x80) return 1;
+    size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    // The second byte's range excludes overlong forms, surrogates and code points past U+10FFFF.
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        length = 2;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        length = 3;
+        if (b0 == 0xE0) low = 0xA0;
+        if (b0 == 0xED) high = 0x9F;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        length = 4;
+        if (b0 == 0xF0) low = 0x90;
+        if (b0 == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (size_t i = 1; i < length; ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (b < (i == 1 ? low : 0x80) || b > (i == 1 ? high : 0xBF)) return 0;
+    }
+    return length;
+}
+
+std::string Printable(std::string_view text, size_t limit) {
+    std::string out;
+    out.reserve(std::min(text.size(), limit) + 3);
+    size_t i = 0;
+    while (i < text.size()) {
+        if (i >= limit) {
+            out += "...";
+            break;
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t length = Utf8SequenceLength(text.substr(i));
+        if (length == 0 || (c < 0x20 && c != '\t') || c == 0x7F) {
+            constexpr char HEX[] = "0123456789abcdef";
+            out += "\\x";
+            out += HEX[c >> 4];
+            out += HEX[c & 0x0F];
+            ++i;
+            continue;
+        }
+        out.append(text.substr(i, length));
+        i += length;
+    }
+    return out;
+}
+
 std::string FormatLogLine(const LogLine& line) {
     std::string out = std::to_string(line.frame);
     out += '\t';
     out += LogLevelName(line.level);
     out += '\t';
-    out += line.text;
+    out += Printable(line.text);
     return out;
 }
 

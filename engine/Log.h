@@ -74,7 +74,14 @@ class MemorySink : public LogSink {
     std::vector<LogLine> lines_;
 };
 
-/// Formats one line as the log file has it (no newline).
+/// `text` as one line of a log or a message can show it: bytes that are not UTF-8 and control
+/// characters other than the tab are written as \xNN, so that a line never splits and a strict
+/// reader never chokes; longer than `limit` bytes, it is cut at a character and ends in "...".
+std::string Printable(std::string_view text, size_t limit = std::string_view::npos);
+/// The length of the valid UTF-8 sequence at the start of `text`, or 0 when it is not one.
+size_t Utf8SequenceLength(std::string_view text);
+
+/// Formats one line as the log file has it (no newline), made Printable.
 std::string FormatLogLine(const LogLine& line);
 
 /// The log. Thread-safe: the ad network and background scene builds may write from other threads.

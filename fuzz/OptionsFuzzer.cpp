@@ -32,7 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      "window size in range");
     fuzzcheck::Check(!o.seconds || (std::isfinite(*o.seconds) && *o.seconds >= 0.0),
                      "seconds finite and >= 0");
-    fuzzcheck::Check(!o.frames || *o.frames >= 0, "frames >= 0");
+    fuzzcheck::Check(!o.frames || (*o.frames >= 0 && *o.frames <= app::MAX_RUN_FRAMES),
+                     "frames in [0, the longest run]");
+    fuzzcheck::Check(
+        !o.seconds || std::ceil(*o.seconds / o.dt) <= static_cast<double>(app::MAX_RUN_FRAMES),
+        "seconds no longer than the longest run");
     fuzzcheck::Check(std::isfinite(o.adLatency) && o.adLatency >= 0.0, "ad latency >= 0");
     fuzzcheck::Check(std::isfinite(o.adFill) && o.adFill >= 0.0 && o.adFill <= 1.0,
                      "ad fill in [0, 1]");
