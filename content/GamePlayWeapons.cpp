@@ -93,6 +93,7 @@ constexpr float MEDIUM_DISTANCE = 1.6f;
 constexpr float FAR_DISTANCE = 2.4f;
 // The pane the shots hit, just in front of each camera's lens.
 constexpr float PANE_DISTANCE = 0.3f;
+constexpr float FLOOR_DEPTH = 1.0f;
 
 glm::quat TurnZOnto(glm::vec3 direction) {
     const glm::vec3 from(0.0f, 0.0f, 1.0f);
@@ -253,6 +254,7 @@ Template ArrowTemplate(const GunModel& crossbow) {
     auto* body = root->AddComponent<engine::RigidBody>();
     body->useGravity = false;
     body->mass = 1.0f;
+    body->continuous = true;  // under its thrust it soon moves more than the pane is thick a step
     root->AddComponent<game::arrow>();
     root->AddComponent<game::Bullet>();
     // Stuck arrows go after a while so the pane does not fill up with them.
@@ -553,11 +555,15 @@ void BuildGamePlayWeapons(GamePlayBuild& build) {
             build.dispatcher->FarCamera = scene.Find("FarCamera")->GetRef();
     }
 
-    // A floor under the guns for the casings to land and rattle on.
+    // A floor under the guns for the casings to land and rattle on. Casings are not swept along
+    // their motion, so it is a metre deep (its top where it always was): the fastest casing
+    // travels a few centimetres a step and can never get past its middle.
     SceneObject* floor = scene.Create("Floor");
     floor->GetTransform().SetLocalPosition({0.0f, -0.45f, 0.0f});
-    floor->AddComponent<engine::Collider>(engine::Collider::Box({8.0f, 0.1f, 8.0f}))->bounciness =
-        0.3f;
+    floor
+        ->AddComponent<engine::Collider>(engine::Collider::Box(
+            {8.0f, FLOOR_DEPTH, 8.0f}, {0.0f, 0.05f - FLOOR_DEPTH * 0.5f, 0.0f}))
+        ->bounciness = 0.3f;
 
     SceneObject* rackObject = scene.Create("GameObject");
     auto* rack = rackObject->AddComponent<game::GunHandler>();

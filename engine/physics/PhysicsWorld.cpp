@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -71,6 +70,9 @@ struct PhysicsWorld::Impl {
           dispatcher(&configuration),
           dynamics(&dispatcher, &broadphase, &solver, &configuration) {
         dynamics.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        // Only bodies that moved get their bounds refreshed (PushTransforms and the step's own
+        // pass over the awake ones); sleeping casings and still colliders keep theirs.
+        dynamics.setForceUpdateAllAabbs(false);
         // A body at rest goes to sleep after half a second rather than Bullet's two: casings live
         // two seconds, and lying on the floor they would otherwise be simulated to the end.
         gDeactivationTime = 0.5f;
@@ -95,9 +97,8 @@ struct PhysicsWorld::Impl {
         // A rebuilt body keeps its touches (no fresh collision); a dying object's address may be
         // reused, so its touches go.
         if (object->IsDestroyPending()) {
-            std::erase_if(touching, [object](const auto& pair) {
-                return pair.first == object || pair.second == object;
-            });
+            std::erase_if(touching,
+                          [object](const Touch& t) { return t.a == object || t.b == object; });
         }
     }
 
@@ -170,9 +171,11 @@ struct PhysicsWorld::Impl {
                 e->rigid->setFlags(e->rigid->getFlags() | BT_DISABLE_WORLD_GRAVITY);
                 e->rigid->setGravity(btVector3(0.0f, 0.0f, 0.0f));
             }
-            // Small fast things (casings, arrows) would pass through thin colliders otherwise.
-            e->rigid->setCcdMotionThreshold(extent * 0.5f);
-            e->rigid->setCcdSweptSphereRadius(extent * 0.5f);
+            if (body->continuous) {
+                // Swept along any step that carries it further than half its own thickness.
+                e->rigid->setCcdMotionThreshold(extent * 0.5f);
+                e->rigid->setCcdSweptSphereRadius(extent * 0.5f);
+            }
             if (collider == nullptr) {
                 dynamics.addRigidBody(e->rigid.get(), 0, 0);
             } else if (!collider->solid) {
@@ -198,11 +201,11 @@ struct PhysicsWorld::Impl {
             if (t.Position() != e->lastPosition || t.Rotation() != e->lastRotation) {
                 e->rigid->setWorldTransform(BodyPose(*e));
                 e->rigid->activate(true);
+                dynamics.updateSingleAabb(e->rigid.get());
                 e->lastPosition = t.Position();
                 e->lastRotation = t.Rotation();
             }
         }
-        dynamics.updateAabbs();
     }
 
     Entry* Find(const RigidBody& body) const {
@@ -219,7 +222,21 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld dynamics;
     std::map<SceneObject*, std::unique_ptr<Entry>> entries;
     std::unordered_map<const btCollisionObject*, Entry*> byBody;
-    std::set<std::pair<SceneObject*, SceneObject*>> touching;
+    /// Two objects whose colliders touch (a before b), by the first manifold that showed it.
+    struct Touch {
+        SceneObject* a = nullptr;
+        SceneObject* b = nullptr;
+        int manifold = 0;
+        bool Before(const Touch& o) const { return a != o.a ? a < o.a : b < o.b; }
+        bool operator<(const Touch& o) const {
+            if (a != o.a) return a < o.a;
+            if (b != o.b) return b < o.b;
+            return manifold < o.manifold;
+        }
+    };
+    std::vector<Touch> touching;  // last step's, sorted by pair
+    std::vector<Touch> touchingNow;
+    std::vector<int> freshManifolds;
 };
 
 PhysicsWorld& PhysicsWorld::Of(World& world) {
@@ -331,12 +348,9 @@ void PhysicsWorld::FixedStep(World& world, double step) {
     }
 
     // Gather the pairs that touch now; those that did not touch last step are new collisions.
-    struct Event {
-        Ref<SceneObject> a, b;
-        Collision forA, forB;
-    };
-    std::vector<Event> events;
-    std::set<std::pair<SceneObject*, SceneObject*>> now;
+    // Both lists are sorted vectors kept from step to step, so a steady step allocates nothing.
+    std::vector<Impl::Touch>& now = impl.touchingNow;
+    now.clear();
     const int manifolds = impl.dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = impl.dispatcher.getManifoldByIndexInternal(i);
@@ -351,9 +365,39 @@ void PhysicsWorld::FixedStep(World& world, double step) {
         for (int k = 0; k < m->getNumContacts(); ++k)
             anyTouch |= m->getContactPoint(k).getDistance() <= 0.0f;
         if (!anyTouch) continue;
-        auto key = std::minmax(ea->object, eb->object);
-        if (!now.insert(key).second) continue;  // a second manifold of a pair already seen
-        if (impl.touching.count(key) != 0) continue;
+        const auto key = std::minmax(ea->object, eb->object);
+        now.push_back({key.first, key.second, i});
+    }
+    // A pair with more than one manifold counts once, by its first manifold.
+    std::sort(now.begin(), now.end());
+    now.erase(std::unique(now.begin(), now.end(),
+                          [](const Impl::Touch& x, const Impl::Touch& y) {
+                              return x.a == y.a && x.b == y.b;
+                          }),
+              now.end());
+    std::vector<int>& fresh = impl.freshManifolds;
+    fresh.clear();
+    {
+        auto before = impl.touching.begin();
+        for (const Impl::Touch& t : now) {
+            while (before != impl.touching.end() && before->Before(t))
+                ++before;
+            if (before == impl.touching.end() || t.Before(*before)) fresh.push_back(t.manifold);
+        }
+    }
+    std::swap(impl.touching, now);
+
+    // New touches are told in manifold order, as Bullet found them.
+    struct Event {
+        Ref<SceneObject> a, b;
+        Collision forA, forB;
+    };
+    std::vector<Event> events;
+    std::sort(fresh.begin(), fresh.end());
+    for (const int i : fresh) {
+        btPersistentManifold* m = impl.dispatcher.getManifoldByIndexInternal(i);
+        Impl::Entry* ea = impl.byBody.find(m->getBody0())->second;
+        Impl::Entry* eb = impl.byBody.find(m->getBody1())->second;
         Event ev;
         ev.a = ea->object->GetRef();
         ev.b = eb->object->GetRef();
@@ -377,7 +421,6 @@ void PhysicsWorld::FixedStep(World& world, double step) {
         }
         events.push_back(std::move(ev));
     }
-    impl.touching = std::move(now);
 
     auto deliver = [](const Ref<SceneObject>& target, const Collision& collision) {
         SceneObject* object = target.Get();

@@ -17,6 +17,11 @@ class RigidBody : public ClonableComponent<RigidBody> {
     /// Linear damping per second (0: none).
     float drag = 0.0f;
     float angularDrag = 0.05f;
+    /// Swept (continuous) collision: the body is tested along its whole motion each step, so
+    /// that a small fast one (an arrow) cannot pass through a thin collider between two steps.
+    /// Off, it is met where each step leaves it, which is far cheaper and enough for anything
+    /// that moves less in a step than the thickness it could pass through (casings on a floor).
+    bool continuous = false;
 
     /// Adds a force through the centre of mass, in world axes, for the next fixed step.
     void AddForce(glm::vec3 force);

@@ -1,8 +1,16 @@
 // What a shot leaves: muzzle effect, bullet, bullet hole and hit effect for the frames they should
 // be there, casings that rattle and go, arrows that stick, and a scene that does not grow.
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "engine/AudioSource.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "game/weapons/Projectiles.h"
 #include "tests/weapons/WeaponsFixture.h"
@@ -103,6 +111,91 @@ TEST_F(ProjectileTest, CasingsRattleOnlyWithShellNoiseAndGoAfterTwoSeconds) {
     }
 }
 
+// Casings are not swept along their motion (that is kept for arrows): the floor must be thick
+// enough that no casing gets past its middle in one step. The fastest a casing can meet it comes
+// from the scene's own numbers: the ejector's push and the fall from the highest ejector of any
+// gun. Every gun's casings are watched as they fly, then casings are dropped at up to twice that
+// speed, at every phase of a step and on each face, and must come to rest on top.
+TEST_F(ProjectileTest, CasingsNeverFallThroughTheFloor) {
+    engine::SceneObject* floor = world.Find("Floor");
+    ASSERT_NE(floor, nullptr);
+    const auto* ground = floor->GetComponent<engine::Collider>();
+    const float top = floor->GetTransform().Position().y + ground->center.y + ground->size.y * 0.5f;
+    const glm::vec3 centre = floor->GetTransform().Position();
+    const float g = -engine::PhysicsWorld::Of(world).Gravity().y;
+    const auto step = static_cast<float>(engine::World::FIXED_STEP);
+
+    float worst = 0.0f;
+    game::Player* thrower = nullptr;
+    for (int index = 0; index < game::GUN_COUNT; ++index) {
+        game::Player& gun = Enter(index, "SEMI");
+        if (!gun.hasShells) continue;
+        thrower = &gun;
+        const float height = world.FindWithTag("ShellEject")->GetTransform().Position().y - top;
+        const float mass = gun.shell->Root()->GetComponent<engine::RigidBody>()->mass;
+        const float thrown = gun.shellOutForce / mass * step;
+        worst = std::max(worst, std::sqrt(thrown * thrown + 2.0f * g * std::max(height, 0.0f)));
+        for (int shot = 0; shot < 3; ++shot) {
+            gun.Fire();
+            Frames(5);
+        }
+        float lowest = 1e9f;
+        for (int f = 0; f < 100; ++f) {
+            Frames(1);
+            for (engine::SceneObject* root : world.Roots()) {
+                if (root->Name() == "Casing(Clone)")
+                    lowest = std::min(lowest, root->GetTransform().Position().y);
+            }
+        }
+        EXPECT_GT(lowest, top - worst * step - 0.01f) << "a casing of gun " << index;
+        Seconds(2.5);  // its casings go
+    }
+    ASSERT_NE(thrower, nullptr);
+    ASSERT_GT(worst, 1.0f);
+
+    const glm::quat faces[] = {
+        glm::quat(1.0f, 0.0f, 0.0f, 0.0f),                                             // flat
+        glm::angleAxis(glm::half_pi<float>(), glm::vec3(1.0f, 0.0f, 0.0f)),            // on its end
+        glm::angleAxis(glm::quarter_pi<float>(), glm::normalize(glm::vec3(1, 1, 0))),  // edge
+    };
+    struct Dropped {
+        engine::Ref<engine::SceneObject> casing;
+        float speed;
+        float lowest = 1e9f;
+    };
+    std::vector<Dropped> dropped;
+    int spot = 0;
+    for (const float factor : {0.5f, 1.0f, 1.5f, 2.0f}) {
+        const float speed = worst * factor;
+        for (int phase = 0; phase < 8; ++phase) {
+            for (const glm::quat& face : faces) {
+                // A grid a hand's breadth apart on the floor; casings never meet each other.
+                const glm::vec3 at(centre.x - 1.5f + 0.1f * static_cast<float>(spot % 30),
+                                   top + 0.03f + speed * step * static_cast<float>(phase) / 8.0f,
+                                   centre.z - 1.5f + 0.1f * static_cast<float>(spot / 30));
+                ++spot;
+                engine::SceneObject* casing = world.Instantiate(*thrower->shell, at, face);
+                casing->GetComponent<engine::RigidBody>()->SetVelocity({0.0f, -speed, 0.0f});
+                dropped.push_back({casing->GetRef(), speed});
+            }
+        }
+    }
+    for (int f = 0; f < 60; ++f) {
+        Frames(1);
+        for (Dropped& d : dropped)
+            d.lowest = std::min(d.lowest, d.casing->GetTransform().Position().y);
+    }
+    for (const Dropped& d : dropped) {
+        ASSERT_FALSE(d.casing.IsEmpty());
+        const float y = d.casing->GetTransform().Position().y;
+        // Met where a step leaves it, a casing may sink up to one step's travel for that step;
+        // then it is pushed back out and lies on top, on a face (6 mm) or on its end (15 mm).
+        EXPECT_GT(d.lowest, top - d.speed * step - 0.01f) << "dropped at " << d.speed;
+        EXPECT_LT(y, top + 0.02f) << "dropped at " << d.speed;
+        EXPECT_GT(y, top + (d.speed <= worst ? 0.005f : -0.015f)) << "dropped at " << d.speed;
+    }
+}
+
 TEST_F(ProjectileTest, ArrowSticksIntoTheScreenAndSendsDamage) {
     game::Player& bow = Enter(CROSSBOW);
     engine::SceneObject* camera = world.FindWithTag("MainCamera");
@@ -159,12 +252,16 @@ TEST_F(ArrowTest, ArrowIntoABodyShovesItAndRidesAlong) {
     Frames(2);
     const glm::vec3 push = body->Velocity();
     EXPECT_GT(glm::dot(push, muzzle->GetTransform().Forward()), 0.0f);  // shoved along the shot
-    const glm::vec3 offset =
-        arrowObject->GetTransform().Position() - crate->GetTransform().Position();
+    // Where the arrow is in the crate's own frame: the off-centre shove turns the crate too.
+    const auto inCrate = [&] {
+        return glm::inverse(crate->GetTransform().Rotation()) *
+               (arrowObject->GetTransform().Position() - crate->GetTransform().Position());
+    };
+    const glm::vec3 offset = inCrate();
+    const glm::vec3 crateAt = crate->GetTransform().Position();
     Seconds(0.3);
-    const glm::vec3 later =
-        arrowObject->GetTransform().Position() - crate->GetTransform().Position();
-    EXPECT_LT(glm::length(later - offset), 0.02f);  // carried along with the crate
+    EXPECT_GT(glm::length(crate->GetTransform().Position() - crateAt), 0.05f);  // it moved on
+    EXPECT_LT(glm::length(inCrate() - offset), 0.005f);  // carried along with the crate
 }
 
 }  // namespace
