@@ -8,6 +8,7 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/StateReport.h"
+#include "content/Logo.h"
 #include "engine/Json.h"
 #include "engine/World.h"
 #include "engine/ui/Image.h"
@@ -86,6 +87,7 @@ int RunWindow(const Options& options) {
     config.width = options.width;
     config.height = options.height;
     config.companyName = GUNSIM_COMPANY_NAME;
+    config.icon = {content::LOGO_TEXT, content::LOGO_INK, content::LOGO_GROUND};
 
     std::filesystem::path captureDir;
     if (!options.captureDir.empty()) {

@@ -1,5 +1,6 @@
 #include "content/Scenes.h"
 
+#include "content/Logo.h"
 #include "content/Presentation.h"
 #include "content/UiBuild.h"
 #include "engine/SceneObject.h"
@@ -44,9 +45,9 @@ void BuildLoadingPanel(engine::Scene& scene, engine::SceneObject* canvas) {
 void BuildBootScene(engine::Scene& scene) {
     engine::SceneObject* canvas = AddCanvas(scene, "Canvas", 0);
     engine::SceneObject* splash =
-        AddPanel(scene, canvas, game::ScreenList::SPLASH, {0.05f, 0.05f, 0.06f, 1.0f}, true);
+        AddPanel(scene, canvas, game::ScreenList::SPLASH, LOGO_GROUND, true);
     AddLabel(scene, splash, "Title", engine::RectLayout::At({0.5f, 0.5f}, {900.0f, 120.0f}),
-             "GUNSIM", 80, {0.95f, 0.62f, 0.12f, 1.0f});
+             LOGO_TEXT, 80, LOGO_INK);
     BuildLoadingPanel(scene, canvas);
     BuildBootPresentation(scene);
 

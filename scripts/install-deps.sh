@@ -11,6 +11,8 @@ PACKAGES=(
   libgl-dev libgl1-mesa-dri libegl1 libegl-dev mesa-utils
   libbullet-dev libglm-dev libstb-dev
   valgrind
+  libfontconfig-dev nlohmann-json3-dev
+  help2man desktop-file-utils appstream dpkg-dev file gcovr
 )
 
 SUDO=""

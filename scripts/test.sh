@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds, and runs every test: the suite, the format check, the
-# suite again built with clang, and again under AddressSanitizer + UndefinedBehaviorSanitizer.
+# install and the .deb, the suite again built with clang, and again under AddressSanitizer +
+# UndefinedBehaviorSanitizer.
 # Every build here holds compiler warnings as errors (GUNSIM_WERROR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,6 +23,9 @@ cmake --build build -j "$JOBS"
 
 step "tests"
 ctest --test-dir build -j "$JOBS" --timeout 300
+
+step "install and package: staged files, desktop entry, metainfo, .deb, the installed demo"
+./scripts/test-install.sh build
 
 step "build (clang, debug)"
 cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGUNSIM_WERROR=ON \

@@ -13,7 +13,9 @@
 #include "engine/ui/UiSystem.h"
 #include "platform/DeviceIdentity.h"
 #include "platform/UrlOpener.h"
+#include "platform/sdl/FontLookup.h"
 #include "platform/sdl/GlFunctions.h"
+#include "platform/sdl/LogoIcon.h"
 #include "platform/sdl/PngFile.h"
 
 namespace platform {
@@ -98,7 +100,17 @@ bool SdlPlatform::Open(std::string& error) {
         return false;
     }
     ttfStarted_ = true;
-    if (!renderer_->Init(config_.fontPath, error)) return false;
+    const std::string fontFile = FindFontFile(config_.fontPath, error);
+    if (fontFile.empty() || !renderer_->Init(fontFile, error)) return false;
+    if (!config_.icon.text.empty()) {
+        // A desktop shows the icon at 16 to 64 pixels; SDL scales this one down.
+        std::string iconError;
+        if (SurfacePtr icon = DrawLogoIcon(config_.icon, 64, fontFile, iconError)) {
+            SDL_SetWindowIcon(window_, icon.get());
+        } else {
+            SDL_Log("no window icon: %s", iconError.c_str());
+        }
+    }
 
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         std::string audioError;

@@ -7,6 +7,7 @@
 #include "engine/Platform.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/LogoIcon.h"
 #include "platform/sdl/SdlAudio.h"
 
 #include <SDL2/SDL.h>
@@ -29,8 +30,12 @@ struct SdlConfig {
     int width = 1280;
     int height = 720;
     std::string companyName = "Gunsmith Games";
-    std::string title = "Gunsmith";
-    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    /// The window's title: the program's own name, as the desktop's launcher and task list show it.
+    std::string title = "gunsim";
+    /// A font file; empty: the one the build names (GUNSIM_FONT), else fontconfig's choice.
+    std::string fontPath;
+    /// The window's icon; no text: the desktop's default.
+    IconLook icon;
 };
 
 class SdlPlatform : public engine::Platform {

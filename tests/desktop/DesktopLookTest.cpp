@@ -1,0 +1,91 @@
+// The font is looked up rather than assumed, and the icon is the logo: the word in the logo's ink
+// on a plate of its ground with transparent corners.
+
+#include <SDL2/SDL_ttf.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <string>
+
+#include "content/Logo.h"
+#include "platform/sdl/FontLookup.h"
+#include "platform/sdl/LogoIcon.h"
+#include "tests/support/RunProcess.h"
+
+namespace {
+
+TEST(FontLookupTest, AConfiguredFileWinsAndAMissingOneFallsBackToFontconfig) {
+    const std::string folder = testsupport::FreshFolder("font-lookup");
+    const std::string mine = folder + "/mine.ttf";
+    testsupport::WriteText(mine, "not really a font, but readable");
+    std::string error;
+    EXPECT_EQ(platform::FindFontFile(mine, error), mine);
+
+    const std::string found = platform::FindFontFile(folder + "/missing.ttf", error);
+    ASSERT_FALSE(found.empty()) << error;
+    EXPECT_NE(found, folder + "/missing.ttf");
+    EXPECT_NE(found.find("DejaVuSans"), std::string::npos) << found;
+}
+
+TEST(FontLookupTest, NoFontAnywhereIsAnErrorThatNamesWhatWasTried) {
+    // A fontconfig configuration that knows no font folder at all.
+    const std::string folder = testsupport::FreshFolder("font-none");
+    const std::string config = folder + "/fonts.conf";
+    testsupport::WriteText(config, "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n");
+    ::setenv("FONTCONFIG_FILE", config.c_str(), 1);
+    std::string error;
+    EXPECT_EQ(platform::FindFontFile(folder + "/missing.ttf", error), "");
+    EXPECT_NE(error.find("missing.ttf"), std::string::npos) << error;
+    EXPECT_NE(error.find("DejaVu Sans"), std::string::npos) << error;
+}
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+Rgba PixelAt(const SDL_Surface& s, int x, int y) {
+    const auto* p = static_cast<const uint8_t*>(s.pixels) + y * s.pitch + x * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+bool Near(const Rgba& pixel, const glm::vec4& colour) {
+    auto close = [](int channel, float wanted) {
+        return std::abs(channel - static_cast<int>(wanted * 255.0f + 0.5f)) <= 12;
+    };
+    return close(pixel.r, colour.r) && close(pixel.g, colour.g) && close(pixel.b, colour.b);
+}
+
+TEST(LogoIconTest, TheWordInTheLogosInkOnItsGroundWithRoundCorners) {
+    std::string error;
+    const std::string font = platform::FindFontFile({}, error);
+    ASSERT_FALSE(font.empty()) << error;
+    ASSERT_EQ(TTF_Init(), 0);
+    const platform::IconLook look{content::LOGO_TEXT, content::LOGO_INK, content::LOGO_GROUND};
+    for (const int size : {48, 256}) {
+        platform::SurfacePtr icon = platform::DrawLogoIcon(look, size, font, error);
+        ASSERT_TRUE(icon) << error;
+        ASSERT_EQ(icon->w, size);
+        ASSERT_EQ(icon->h, size);
+        EXPECT_EQ(PixelAt(*icon, 0, 0).a, 0) << "corners are cut round";
+        EXPECT_EQ(PixelAt(*icon, size - 1, size - 1).a, 0);
+        // The plate's edge half way down is ground, opaque.
+        const Rgba edge = PixelAt(*icon, 1, size / 2);
+        EXPECT_EQ(edge.a, 255);
+        EXPECT_TRUE(Near(edge, content::LOGO_GROUND));
+        int ink = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                if (Near(PixelAt(*icon, x, y), content::LOGO_INK)) ++ink;
+        // Letters cover a good part of the plate, not a speck and not all of it.
+        const double share = static_cast<double>(ink) / (size * size);
+        EXPECT_GT(share, 0.08) << size;
+        EXPECT_LT(share, 0.6) << size;
+    }
+    platform::IconLook none = look;
+    none.text.clear();
+    EXPECT_FALSE(platform::DrawLogoIcon(none, 64, font, error));
+    TTF_Quit();
+}
+
+}  // namespace
