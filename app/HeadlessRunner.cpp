@@ -1,9 +1,11 @@
 #include "app/HeadlessRunner.h"
 
+#include <csignal>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <iterator>
 #include <optional>
 
 #include "adsdk/AdNetwork.h"
@@ -17,6 +19,7 @@
 #include "content/Presentation.h"
 #include "content/Scenes.h"
 #include "engine/Log.h"
+#include "engine/OutputFile.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "engine/ui/UiSystem.h"
@@ -37,6 +40,58 @@ int Fail(int code, const std::string& message) {
     return code;
 }
 
+volatile std::sig_atomic_t interruptSignal = 0;
+
+extern "C" void OnInterrupt(int signal) {
+    interruptSignal = signal;
+}
+
+constexpr int INTERRUPTS[] = {SIGINT, SIGTERM, SIGHUP};
+
+// The run's signals end the frame loop instead of the process, so that the run can say it was
+// stopped and still write what it was asked to. The handler is reset by its first signal: a
+// second Ctrl-C ends a run that is stuck.
+class InterruptGuard {
+  public:
+    InterruptGuard() {
+        interruptSignal = 0;
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = static_cast<int>(static_cast<unsigned>(SA_RESETHAND) | SA_RESTART);
+        for (size_t i = 0; i < std::size(INTERRUPTS); ++i)
+            ::sigaction(INTERRUPTS[i], &action, &previous_[i]);
+    }
+    ~InterruptGuard() {
+        for (size_t i = 0; i < std::size(INTERRUPTS); ++i)
+            ::sigaction(INTERRUPTS[i], &previous_[i], nullptr);
+    }
+    InterruptGuard(const InterruptGuard&) = delete;
+    InterruptGuard& operator=(const InterruptGuard&) = delete;
+
+  private:
+    struct sigaction previous_[std::size(INTERRUPTS)]{};
+};
+
+int InterruptSignal() {
+    return static_cast<int>(interruptSignal);
+}
+
+std::string SignalName(int signal) {
+    switch (signal) {
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGHUP:
+            return "SIGHUP";
+        default:
+            return "signal " + std::to_string(signal);
+    }
+}
+
+int RunWorld(const Options& options, RunBackend& backend, engine::Log& log);
+
 }  // namespace
 
 int64_t FramesFor(double seconds, double dt) {
@@ -53,14 +108,14 @@ int RunGame(const Options& options, RunBackend& backend) {
     if (!engine::ParseLogLevel(options.logLevel, level)) {
         return Fail(2, "--log-level wants debug, info or error, not \"" + options.logLevel + "\"");
     }
+    const InterruptGuard interrupts;
     engine::Log log;
     log.SetMinLevel(level);
-    if (options.logOut == "-") {
-        log.AddSink(std::make_shared<engine::StreamSink>(stdout));
-    } else if (!options.logOut.empty()) {
-        auto file = std::make_shared<engine::FileSink>(options.logOut);
-        if (!file->Ok()) return Fail(2, "cannot write the log to " + options.logOut);
-        log.AddSink(file);
+    std::shared_ptr<engine::FileSink> logFile;
+    if (!options.logOut.empty()) {
+        logFile = std::make_shared<engine::FileSink>(options.logOut);
+        if (!logFile->Ok()) return Fail(OUTPUT_FAILED_EXIT_CODE, "the log: " + logFile->Error());
+        log.AddSink(logFile);
     } else {
         // Errors still reach the player who asked for no log file.
         struct ErrorsOnly : engine::LogSink {
@@ -71,6 +126,21 @@ int RunGame(const Options& options, RunBackend& backend) {
         };
         log.AddSink(std::make_shared<ErrorsOnly>());
     }
+    int code = RunWorld(options, backend, log);
+    // After the world is gone, so that what its teardown logs is in the file too.
+    if (logFile) {
+        std::string error;
+        if (!logFile->Finish(error)) {
+            std::fprintf(stderr, "gunsim: the log is lost: %s\n", error.c_str());
+            if (code == 0) code = OUTPUT_FAILED_EXIT_CODE;
+        }
+    }
+    return code;
+}
+
+namespace {
+
+int RunWorld(const Options& options, RunBackend& backend, engine::Log& log) {
     // A monkey run watches the error lines from the first one on.
     std::shared_ptr<ErrorWatch> errorWatch;
     if (options.monkey) {
@@ -121,8 +191,15 @@ int RunGame(const Options& options, RunBackend& backend) {
     if (script) {
         ReplayHost host;
         host.panelActive = [&world](const std::string& name) { return PanelActive(world, name); };
-        host.writeState = [&world, &backend](const std::string& path, std::string& error) {
-            return WriteState(path, StateJson(world, backend.record()), error);
+        const std::string stateDir = options.stateDir.empty() ? "." : options.stateDir;
+        host.writeState = [&world, &backend, stateDir](const std::string& name,
+                                                       std::string& error) {
+            // The name was checked when the replay was read; a link or a device sitting at it is
+            // replaced or refused, never written through.
+            engine::OutputFileRules rules;
+            rules.allowDevices = false;
+            return engine::WriteWholeFile(stateDir + "/" + name, StateJson(world, backend.record()),
+                                          error, rules);
         };
         host.closeAd = [] { adsdk::AdNetwork::Default()->CloseInterstitial(); };
         host.shot = backend.shot;
@@ -188,6 +265,20 @@ int RunGame(const Options& options, RunBackend& backend) {
             (!monkey || monkey->Finished())) {
             break;
         }
+        if (backend.outputFailure) {
+            if (const std::string lost = backend.outputFailure(); !lost.empty()) {
+                std::fprintf(stderr, "gunsim: %s\n", lost.c_str());
+                exitCode = OUTPUT_FAILED_EXIT_CODE;
+                break;
+            }
+        }
+        if (const int signal = InterruptSignal(); signal != 0) {
+            log.Info("Interrupted by " + SignalName(signal));
+            std::fprintf(stderr, "gunsim: interrupted by %s at frame %lld\n",
+                         SignalName(signal).c_str(), static_cast<long long>(world.FrameCount()));
+            exitCode = SIGNAL_EXIT_CODE_BASE + signal;
+            break;
+        }
         if (device.QuitRequested()) break;
         if (backend.afterFrame && !backend.afterFrame()) break;
     }
@@ -196,11 +287,14 @@ int RunGame(const Options& options, RunBackend& backend) {
     if (!options.stateOut.empty()) {
         std::string error;
         if (!WriteState(options.stateOut, StateJson(world, backend.record()), error)) {
-            return Fail(2, error);
+            std::fprintf(stderr, "gunsim: the state dump is lost: %s\n", error.c_str());
+            if (exitCode == 0) exitCode = OUTPUT_FAILED_EXIT_CODE;
         }
     }
     return exitCode;
 }
+
+}  // namespace
 
 int RunHeadless(const Options& options) {
     platform::HeadlessConfig config;

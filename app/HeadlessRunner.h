@@ -24,7 +24,8 @@ int64_t FramesFor(double seconds, double dt);
 
 /// Runs the game headless and returns the process exit code: 0 done, 2 bad input (message on
 /// stderr), 3 a replay's wait for a panel or a control failed, 4 a monkey run found a broken
-/// invariant (the first one on stderr).
+/// invariant (the first one on stderr), OUTPUT_FAILED_EXIT_CODE an asked-for output could not be
+/// written, 128 + N stopped by signal N (SIGINT, SIGTERM, SIGHUP) after writing its outputs.
 int RunHeadless(const Options& options);
 
 /// What a backend brings to the run loop that every mode shares (headless, offscreen, window).
@@ -38,6 +39,10 @@ struct RunBackend {
     std::function<double()> frameSeconds;
     /// The replay's `shot NAME`; empty: the command fails with a reason.
     std::function<bool(const std::string&, std::string&)> shot;
+    /// After each frame: the first output (a picture) that could not be written, as a message
+    /// that names the file and why; empty while all is well. A loss ends the run with
+    /// OUTPUT_FAILED_EXIT_CODE.
+    std::function<std::string()> outputFailure;
     /// Called after each frame; false ends the run (the window was closed).
     std::function<bool()> afterFrame;
     /// Background scene builds join at a fixed frame (repeatable runs).

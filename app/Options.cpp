@@ -54,6 +54,7 @@ std::string UsageText() {
            "  --log-level LEVEL    debug, info (default) or error\n"
            "  --state-out FILE|-   write the game state as JSON at exit\n"
            "  --capture-dir DIR    where the replay's shot command writes pictures\n"
+           "  --state-dir DIR      where the replay's state command writes (default: here)\n"
            "  --developer          add the developer keys to the gameplay scene\n"
            "  --ad-latency S       seconds from an ad request to its answer (default 0.25)\n"
            "  --ad-fill F          share of ad requests that get an ad, 0 to 1 (default 1)\n"
@@ -150,6 +151,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         {"--capture-dir",
          [&](const std::string& v) {
              o.captureDir = v;
+             return std::string();
+         }},
+        {"--state-dir",
+         [&](const std::string& v) {
+             o.stateDir = v;
              return std::string();
          }},
         {"--ad-latency",

@@ -36,6 +36,8 @@ struct Options {
     std::string stateOut;
     std::string replay;
     std::string captureDir;
+    /// Where the replay's state command writes; empty: the current folder.
+    std::string stateDir;
     bool developer = false;
     /// Simulated seconds from an ad request to its answer.
     double adLatency = 0.25;

@@ -1,12 +1,16 @@
 #include "app/Replay.h"
 
+#include "app/Options.h"
+
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/World.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -56,6 +60,15 @@ bool ParseNumber(const std::string& text, double& out) {
 }
 }  // namespace
 
+bool IsSafeFileName(const std::string& name) {
+    if (name.empty() || name.size() > 100 || name.front() == '.' || name.back() == '.')
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-' || c == '.';
+    });
+}
+
 bool ParseReplay(const std::string& file, const std::string& text, ReplayScript& script,
                  std::string& error) {
     script.file = file;
@@ -102,6 +115,16 @@ bool ParseReplay(const std::string& file, const std::string& text, ReplayScript&
         }
         if (command.name == "ad" && command.args[0] != "close") {
             error = where + "expected \"ad close\"";
+            return false;
+        }
+        // A replay may come from anyone: what it writes stays in the folders the command line
+        // named (--state-dir, --capture-dir).
+        if ((command.name == "state" || command.name == "shot") &&
+            !IsSafeFileName(command.args[0])) {
+            error = where + "\"" + engine::Printable(command.args[0], 60) +
+                    "\" is not a file name: letters, digits, \"_\", \"-\" and inner dots, " +
+                    (command.name == "state" ? "written inside --state-dir"
+                                             : "written inside --capture-dir");
             return false;
         }
         script.commands.push_back(std::move(command));
@@ -208,7 +231,7 @@ ReplayPlayer::Outcome ReplayPlayer::Run(const ReplayCommand& command, engine::Wo
     if (name == "state") {
         std::string reason;
         if (!host_.writeState || !host_.writeState(command.args[0], reason)) {
-            Fail(command, 2, "state " + command.args[0] + ": " + reason);
+            Fail(command, OUTPUT_FAILED_EXIT_CODE, "state " + command.args[0] + ": " + reason);
             return Outcome::Pending;
         }
         return Outcome::Continue;
@@ -275,7 +298,13 @@ ReplayPlayer::Outcome ReplayPlayer::Run(const ReplayCommand& command, engine::Wo
     }
     if (name == "shot") {
         std::string reason;
-        if (!host_.shot || !host_.shot(command.args[0], reason)) {
+        if (!host_.shot) {
+            Fail(command, 2,
+                 "shot " + command.args[0] +
+                     ": a headless run draws no pictures (run with --offscreen or in a window)");
+            return Outcome::Pending;
+        }
+        if (!host_.shot(command.args[0], reason)) {
             Fail(command, 2, "shot " + command.args[0] + ": " + reason);
             return Outcome::Pending;
         }

@@ -29,6 +29,11 @@ struct ReplayScript {
     std::vector<ReplayCommand> commands;
 };
 
+/// True for a name a replay may give to a file it writes (`state`, `shot`): letters, digits, "_",
+/// "-" and inner dots, at most 100 characters, so it stays inside the folder the command line
+/// named.
+bool IsSafeFileName(const std::string& name);
+
 /// Parses replay text; false with "FILE:LINE: what is wrong" in `error`.
 bool ParseReplay(const std::string& file, const std::string& text, ReplayScript& script,
                  std::string& error);

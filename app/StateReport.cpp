@@ -1,11 +1,7 @@
 #include "app/StateReport.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-
 #include "engine/Json.h"
+#include "engine/OutputFile.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "game/screens/ScreenManager.h"
@@ -109,23 +105,7 @@ std::string StateJson(const engine::World& world, const platform::PlatformRecord
 }
 
 bool WriteState(const std::string& path, const std::string& json, std::string& error) {
-    if (path == "-") {
-        std::fwrite(json.data(), 1, json.size(), stdout);
-        std::fflush(stdout);
-        return true;
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    out << json;
-    out.flush();
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return engine::WriteWholeFile(path, json, error);
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/HeadlessRunner.h"
+#include "app/Replay.h"
 #include "app/StateReport.h"
 #include "content/Logo.h"
 #include "engine/Json.h"
@@ -70,15 +71,6 @@ void AddScreenSection() {
 
 }  // namespace
 
-bool IsSafePictureName(const std::string& name) {
-    if (name.empty() || name.size() > 100 || name.front() == '.' || name.back() == '.')
-        return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '_' || c == '-' || c == '.';
-    });
-}
-
 int RunWindow(const Options& options) {
     const bool offscreen = options.mode == Mode::Offscreen;
     platform::SdlConfig config;
@@ -115,6 +107,7 @@ int RunWindow(const Options& options) {
     backend.pollInput = [&device](engine::World& world, engine::Input& input) {
         device->PollInput(world, input);
     };
+    backend.outputFailure = [&device] { return device->TakeCaptureFailure(); };
     backend.deterministic = offscreen;
     backend.endsByItself = offscreen;
     backend.shot = [&device, &captureDir](const std::string& name, std::string& reason) {
@@ -122,7 +115,7 @@ int RunWindow(const Options& options) {
             reason = "no --capture-dir to write pictures to";
             return false;
         }
-        if (!IsSafePictureName(name)) {
+        if (!IsSafeFileName(name)) {
             reason = "a picture name is letters, digits, \"_\", \"-\" and inner dots";
             return false;
         }

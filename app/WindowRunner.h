@@ -11,10 +11,6 @@ namespace app {
 /// Exit code when no window or no OpenGL 3.3 context can be had.
 inline constexpr int NO_DISPLAY_EXIT_CODE = 4;
 
-/// True for a picture name that stays inside the capture folder: letters, digits, "_", "-" and
-/// inner dots, at most 100 characters.
-bool IsSafePictureName(const std::string& name);
-
 /// Runs the game with the SDL platform; exit codes as RunHeadless, or NO_DISPLAY_EXIT_CODE.
 int RunWindow(const Options& options);
 

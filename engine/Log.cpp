@@ -97,18 +97,39 @@ void StreamSink::Write(const LogLine& line) {
     std::fflush(stream_);
 }
 
-FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "wb")) {}
+FileSink::FileSink(const std::string& path) {
+    file_.Open(path, error_);
+}
 
 FileSink::~FileSink() {
-    if (file_ != nullptr) std::fclose(file_);
+    std::string ignored;
+    Finish(ignored);
 }
 
 void FileSink::Write(const LogLine& line) {
-    if (file_ == nullptr) return;
+    std::lock_guard lock(mutex_);
+    if (finished_) return;
     std::string text = FormatLogLine(line);
     text += '\n';
-    std::fwrite(text.data(), 1, text.size(), file_);
-    std::fflush(file_);
+    file_.Write(text);
+}
+
+bool FileSink::Finish(std::string& error) {
+    std::lock_guard lock(mutex_);
+    if (finished_) {
+        error = error_;
+        return error_.empty();
+    }
+    finished_ = true;
+    if (!file_.IsOpen() && !file_.Failed()) {
+        error = error_;
+        return false;
+    }
+    if (!file_.Commit(error_)) {
+        error = error_;
+        return false;
+    }
+    return true;
 }
 
 void MemorySink::Write(const LogLine& line) {

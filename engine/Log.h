@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/OutputFile.h"
+
 namespace engine {
 
 enum class LogLevel { Debug = 0, Info = 1, Error = 2 };
@@ -42,18 +44,27 @@ class StreamSink : public LogSink {
     std::FILE* stream_;
 };
 
-/// Same line format, to a file it owns; Ok() is false when the file could not be opened.
+/// Same line format, to a file ("-": standard output) that appears under its name whole, at
+/// Finish; Ok() is false when it could not be started (Error() says why).
 class FileSink : public LogSink {
   public:
     explicit FileSink(const std::string& path);
+    /// Finishes the file when Finish was not called.
     ~FileSink() override;
     FileSink(const FileSink&) = delete;
     FileSink& operator=(const FileSink&) = delete;
-    bool Ok() const { return file_ != nullptr; }
+    bool Ok() const { return file_.IsOpen(); }
+    const std::string& Error() const { return error_; }
     void Write(const LogLine& line) override;
+    /// Puts the whole log in place; false with the reason when any of it could not be written,
+    /// and then nothing is left under the name.
+    bool Finish(std::string& error);
 
   private:
-    std::FILE* file_ = nullptr;
+    std::mutex mutex_;
+    OutputFile file_;
+    std::string error_;
+    bool finished_ = false;
 };
 
 /// Keeps every line in memory; tests read it.

@@ -76,10 +76,10 @@ if command -v valgrind >/dev/null && [ -z "${BENCH_FILTER:-}" ]; then
   callgrind_frame headless_menu 700 1300 >>"$OUT/callgrind.txt"
   # Frames 30 to 240 of the minigun's held trigger in the firing replay; where the hold begins
   # comes from a headless run of the same replay with a state dump just before it.
-  sed "s|^hold FireButton|state $PWD/$OUT/hold-start.json\\nhold FireButton|" \
+  sed "s|^hold FireButton|state hold-start.json\\nhold FireButton|" \
     bench/replays/firing.replay >"$OUT/firing-probe.replay"
   rm -f "$OUT/hold-start.json"
-  "$GAME" --headless --replay "$OUT/firing-probe.replay" >/dev/null 2>&1 || true
+  "$GAME" --headless --replay "$OUT/firing-probe.replay" --state-dir "$OUT" >/dev/null 2>&1 || true
   HOLD=$(grep -o '"frame":[0-9]*' "$OUT/hold-start.json" 2>/dev/null | head -1 | cut -d: -f2 || true)
   if [ -n "$HOLD" ]; then
     callgrind_frame headless_firing $((HOLD + 30)) $((HOLD + 240)) \

@@ -1,37 +1,50 @@
 #include "platform/sdl/PngFile.h"
 
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wconversion"
-#pragma GCC diagnostic ignored "-Wsign-conversion"
-#pragma GCC diagnostic ignored "-Wold-style-cast"
-#pragma GCC diagnostic ignored "-Wcast-align"
-#pragma GCC diagnostic ignored "-Wdouble-promotion"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wnull-dereference"
-#pragma GCC diagnostic ignored "-Wshadow"
-#endif
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include <png.h>
+
+#include <string_view>
 
 namespace platform {
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
-              std::string& error) {
+bool EncodePng(int width, int height, const std::vector<uint8_t>& rgba, std::vector<uint8_t>& png,
+               std::string& error) {
     if (width <= 0 || height <= 0 ||
         rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         error = "no picture to write";
         return false;
     }
-    if (stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) == 0) {
-        error = "cannot write " + path;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    const png_int_32 stride = static_cast<png_int_32>(width) * 4;
+    // Asked once for the size, then written into a buffer of that size.
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), stride, nullptr) == 0) {
+        error = std::string("cannot encode the picture: ") + image.message;
+        png_image_free(&image);
         return false;
     }
+    png.resize(size);
+    if (png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), stride, nullptr) ==
+        0) {
+        error = std::string("cannot encode the picture: ") + image.message;
+        png_image_free(&image);
+        return false;
+    }
+    png.resize(size);
+    png_image_free(&image);
     return true;
+}
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string& error, const engine::OutputFileRules& rules) {
+    std::vector<uint8_t> png;
+    if (!EncodePng(width, height, rgba, png, error)) return false;
+    return engine::WriteWholeFile(
+        path, std::string_view(reinterpret_cast<const char*>(png.data()), png.size()), error,
+        rules);
 }
 
 }  // namespace platform

@@ -59,6 +59,9 @@ bool SdlPlatform::Open(std::string& error) {
         // No sound card is needed for pictures; the dummy driver still runs the mixer.
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
+    // The run loop handles SIGINT and SIGTERM itself, so that a stopped run says so in its exit
+    // code; SDL would turn them into a closed window, which is a success.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start the video: ") + SDL_GetError();
         return false;
@@ -237,9 +240,13 @@ void SdlPlatform::Render(engine::World& world) {
     renderer_->DrawFrame(world, screen_, 1.0f, extras);
     if (!capturePath_.empty()) {
         std::string error;
+        // The name comes from a replay, which a player may have been handed: never through a
+        // link or onto a device.
+        engine::OutputFileRules rules;
+        rules.allowDevices = false;
         if (!WritePng(capturePath_, screen_.x, screen_.y,
-                      renderer_->ReadPixels(screen_.x, screen_.y), error)) {
-            world.GetLog().Error("Capture " + capturePath_ + ": " + error);
+                      renderer_->ReadPixels(screen_.x, screen_.y), error, rules)) {
+            if (captureFailure_.empty()) captureFailure_ = "a picture is lost: " + error;
         }
         capturePath_.clear();
     }

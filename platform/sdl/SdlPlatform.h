@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace engine {
 class Input;
@@ -70,6 +71,8 @@ class SdlPlatform : public engine::Platform {
     void PollInput(engine::World& world, engine::Input& input);
     /// Writes this frame's picture, at the window's size, to `path` when it is drawn.
     void CaptureFrame(std::string path) { capturePath_ = std::move(path); }
+    /// The first captured picture that could not be written (which and why), then empty again.
+    std::string TakeCaptureFailure() { return std::exchange(captureFailure_, {}); }
     /// Whether the window's close box (or the system) asked the game to end.
     bool WindowClosed() const { return windowClosed_; }
     /// Real milliseconds the last Render took, presentation included.
@@ -113,6 +116,7 @@ class SdlPlatform : public engine::Platform {
     std::map<int, int> heldControls_;  // gamepad/keyboard button -> touch id pressing a control
 
     std::string capturePath_;
+    std::string captureFailure_;
     struct Shot {
         std::string path;
         int superSize;

@@ -18,14 +18,9 @@ bool Has(const std::string& text, const std::string& fragment) {
     return text.find(fragment) != std::string::npos;
 }
 
-/// The replay with every "{out}" turned into `dir`, written into `dir`.
-std::string PrepareReplay(const std::string& name, const std::string& dir) {
-    std::string text = ReadText(std::string(GUNSIM_FLOW_REPLAYS) + "/" + name);
-    for (size_t at = text.find("{out}"); at != std::string::npos; at = text.find("{out}", at))
-        text.replace(at, 5, dir);
-    const std::string path = dir + "/" + name;
-    testsupport::WriteText(path, text);
-    return path;
+/// The replay's path; run with "--state-dir" `dir`, its state commands write there.
+std::string PrepareReplay(const std::string& name, const std::string&) {
+    return std::string(GUNSIM_FLOW_REPLAYS) + "/" + name;
 }
 
 /// The frame number a state dump was taken at.
@@ -55,9 +50,9 @@ int LinesUpTo(const std::string& log, const std::string& text, long long frame) 
 
 TEST(RoadRunTest, APickAShotAnEmptyMagazineAReloadAndTheWayBack) {
     const std::string dir = testsupport::FreshFolder("typical_road");
-    const auto run = RunProcess(
-        GameBinary(), {"--headless", "--seed", "4", "--replay",
-                       PrepareReplay("typical_road.replay", dir), "--log-out", dir + "/log.txt"});
+    const auto run = RunProcess(GameBinary(), {"--headless", "--seed", "4", "--replay",
+                                               PrepareReplay("typical_road.replay", dir),
+                                               "--log-out", dir + "/log.txt", "--state-dir", dir});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string log = ReadText(dir + "/log.txt");
     EXPECT_FALSE(Has(log, "\terror\t")) << log;
@@ -131,9 +126,9 @@ std::string InterstitialField(const std::string& state, const std::string& key) 
 
 TEST(RoadRunTest, FourPicksGiveTheInterstitialOnTheSecondAndFourthReturnsAndTheBannerOnEach) {
     const std::string dir = testsupport::FreshFolder("ad_rhythm");
-    const auto run = RunProcess(
-        GameBinary(), {"--headless", "--seed", "9", "--replay",
-                       PrepareReplay("ad_rhythm.replay", dir), "--log-out", dir + "/log.txt"});
+    const auto run = RunProcess(GameBinary(), {"--headless", "--seed", "9", "--replay",
+                                               PrepareReplay("ad_rhythm.replay", dir), "--log-out",
+                                               dir + "/log.txt", "--state-dir", dir});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(Has(ReadText(dir + "/log.txt"), "\terror\t"));
     // The start-up's interstitial is still loaded at the second pick; the fourth pick's request

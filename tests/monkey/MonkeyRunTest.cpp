@@ -105,13 +105,9 @@ TEST_F(MonkeyRun, ABadEventCountIsBadInput) {
 // barrel spins down after a shot, used to log lookup errors when the release and the spin-down
 // came, and the fire button came back in its held look.
 TEST_F(MonkeyRun, GoingBackDuringFireLeavesNoErrorAndAReleasedFireButton) {
-    std::string replay =
-        testsupport::ReadText(std::string(GUNSIM_MONKEY_REPLAYS) + "/back_during_fire.replay");
-    for (size_t at = replay.find("{out}"); at != std::string::npos; at = replay.find("{out}"))
-        replay.replace(at, 5, dir);
-    testsupport::WriteText(dir + "/back.replay", replay);
-    const auto run = RunProcess(GameBinary(), {"--headless", "--replay", dir + "/back.replay",
-                                               "--monkey", "0", "--log-out", dir + "/log.txt"});
+    const std::string replay = std::string(GUNSIM_MONKEY_REPLAYS) + "/back_during_fire.replay";
+    const auto run = RunProcess(GameBinary(), {"--headless", "--replay", replay, "--monkey", "0",
+                                               "--log-out", dir + "/log.txt", "--state-dir", dir});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string log = testsupport::ReadText(dir + "/log.txt");
     EXPECT_FALSE(Has(log, "\terror\t")) << log;

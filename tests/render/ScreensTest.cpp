@@ -62,7 +62,7 @@ class ScreensTest : public ::testing::Test {
         result_ = testsupport::RunProcess(
             testsupport::GameBinary(),
             {"--offscreen", "--replay", folder_ + "/run.replay", "--capture-dir",
-             folder_ + "/pictures", "--log-out", folder_ + "/log.txt"},
+             folder_ + "/pictures", "--log-out", folder_ + "/log.txt", "--state-dir", folder_},
             240.0);
         if (result_.exitCode == 4 &&
             rendertest::IsMissingGl(result_.err.substr(result_.err.find(": ") + 2))) {
@@ -138,9 +138,9 @@ TEST_F(ScreensTest, ABadPictureNameIsRefusedWithItsLine) {
 
 TEST_F(ScreensTest, MainMenuAndWeaponSelectionShowTheirControls) {
     Play(
-        "until MainMenuPanel 30\nwait 0.5\nshot menu\nstate {D}/menu.json\n"
+        "until MainMenuPanel 30\nwait 0.5\nshot menu\nstate menu.json\n"
         "click WeaponaryButton\nuntil SelectWeaponPanel 5\nwait 0.5\nshot select\nstate "
-        "{D}/select.json\n");
+        "select.json\n");
     if (HasFatalFailure() || IsSkipped()) return;
 
     // Main menu: the menu's controls in their amber look, each with its dark label on it.
@@ -173,8 +173,8 @@ TEST_F(ScreensTest, MainMenuAndWeaponSelectionShowTheirControls) {
 TEST_F(ScreensTest, FiringViewShowsTheGunAndTheCounterChangesAfterAShot) {
     Play(
         "until MainMenuPanel 30\nclick WeaponaryButton\nuntil SelectWeaponPanel 5\nwait 0.3\n"
-        "click Weapon8\nuntil HudPanel 10\nwait 1.5\nshot hud\nstate {D}/hud.json\n"
-        "click FireButton\nwait 0.25\nshot fired\nstate {D}/fired.json\n");
+        "click Weapon8\nuntil HudPanel 10\nwait 1.5\nshot hud\nstate hud.json\n"
+        "click FireButton\nwait 0.25\nshot fired\nstate fired.json\n");
     if (HasFatalFailure() || IsSkipped()) return;
     // Firing view: the gun in the middle of the picture, over the backdrop.
     const Picture hud = Shot("hud");

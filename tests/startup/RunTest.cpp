@@ -58,16 +58,12 @@ TEST(RunTest, AReplayWaitsForPanelsAndWritesStatesOnTheWay) {
     testsupport::WriteText(replay,
                            "# wait for the hand-over, then look\n"
                            "wait 1\n"
-                           "state " +
-                               dir +
-                               "/early.json\n"
-                               "until LoadingPanel 10   # the splash lasts four seconds\n"
-                               "state " +
-                               dir +
-                               "/late.json\n"
-                               "key Escape\n");
-    const auto run = RunProcess(
-        GameBinary(), {"--headless", "--replay", replay, "--state-out", dir + "/end.json"});
+                           "state early.json\n"
+                           "until LoadingPanel 10   # the splash lasts four seconds\n"
+                           "state late.json\n"
+                           "key Escape\n");
+    const auto run = RunProcess(GameBinary(), {"--headless", "--replay", replay, "--state-out",
+                                               dir + "/end.json", "--state-dir", dir});
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string early = testsupport::ReadText(dir + "/early.json");
     const std::string late = testsupport::ReadText(dir + "/late.json");
@@ -85,7 +81,7 @@ TEST(RunTest, FailuresGiveTheirExitCodesAndSayWhere) {
     const std::string bad = dir + "/bad.replay";
     testsupport::WriteText(bad, "wait 1\n\nfly away\n");
     const std::string timeout = dir + "/timeout.replay";
-    testsupport::WriteText(timeout, "until NoSuchPanel 0.5\nstate " + dir + "/never.json\n");
+    testsupport::WriteText(timeout, "until NoSuchPanel 0.5\nstate never.json\n");
     const std::string badNumber = dir + "/number.replay";
     testsupport::WriteText(badNumber, "wait soon\n");
 
@@ -99,7 +95,10 @@ TEST(RunTest, FailuresGiveTheirExitCodesAndSayWhere) {
         {"unknown command", {"--headless", "--replay", bad}, 2, bad + ":3: unknown command"},
         {"bad number", {"--headless", "--replay", badNumber}, 2, badNumber + ":1: "},
         {"missing file", {"--headless", "--replay", dir + "/none.replay"}, 2, "none.replay:0:"},
-        {"until times out", {"--headless", "--replay", timeout}, 3, "NoSuchPanel"},
+        {"until times out",
+         {"--headless", "--replay", timeout, "--state-dir", dir},
+         3,
+         "NoSuchPanel"},
         {"unknown option", {"--headless", "--fly"}, 2, "--fly"},
         {"bad frame time", {"--headless", "--dt", "0"}, 2, "--dt"},
         {"unknown scene", {"--headless", "--scene", "Moon"}, 2, "Moon"},

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,11 @@ namespace testsupport {
 
 ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
                          double timeoutSeconds) {
+    return RunProcess(program, args, ProcessFaults{}, timeoutSeconds);
+}
+
+ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                         const ProcessFaults& faults, double timeoutSeconds) {
     ProcessResult result;
     int outPipe[2];
     int errPipe[2];
@@ -37,6 +43,19 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     if (pid == 0) {
         ::dup2(outPipe[1], STDOUT_FILENO);
         ::dup2(errPipe[1], STDERR_FILENO);
+        if (!faults.stdoutPath.empty()) {
+            const int fd = ::open(faults.stdoutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (fd < 0) ::_exit(126);
+            ::dup2(fd, STDOUT_FILENO);
+            ::close(fd);
+        }
+        if (faults.closeStdout) ::close(STDOUT_FILENO);
+        if (faults.fileSizeLimit >= 0) {
+            const rlimit limit{static_cast<rlim_t>(faults.fileSizeLimit),
+                               static_cast<rlim_t>(faults.fileSizeLimit)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            ::signal(SIGXFSZ, SIG_IGN);  // kept across exec: writes fail instead
+        }
         ::execv(program.c_str(), argv.data());
         ::_exit(127);
     }
@@ -54,6 +73,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     std::string* sinks[2] = {&result.out, &result.err};
     int open = 2;
     bool killed = false;
+    bool signalled = false;
     while (open > 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
@@ -69,6 +89,11 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
             const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
                 sinks[i]->append(buffer, static_cast<size_t>(n));
+                if (i == 0 && faults.signal != 0 && !signalled &&
+                    result.out.find(faults.signalWhenOut) != std::string::npos) {
+                    ::kill(pid, faults.signal);
+                    signalled = true;
+                }
             } else {
                 ::close(fds[i].fd);
                 fds[i].fd = -1;
@@ -82,6 +107,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     int status = 0;
     ::waitpid(pid, &status, 0);
     if (!killed && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    if (!killed && WIFSIGNALED(status)) result.killedBy = WTERMSIG(status);
     return result;
 }
 
