@@ -26,6 +26,24 @@ struct NormalizedRect {
     }
 };
 
+/// A rectangle in whole screen pixels, origin at the top-left.
+struct ScreenArea {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+/// Where a banner of this size and position sits on a screen of this size: centred across, along
+/// its edge. Whatever draws the strip and whatever keeps its band free use this one answer.
+inline ScreenArea BannerArea(const AdSize& size, AdPosition position, int screenWidth,
+                             int screenHeight) {
+    const int width = size.WidthOn(screenWidth);
+    const int height = size.HeightOn(screenHeight);
+    const int y = position == AdPosition::Top ? 0 : screenHeight - height;
+    return {(screenWidth - width) / 2, y, width, height};
+}
+
 /// One live banner placement, in creation order.
 struct BannerStrip {
     std::string adUnitId;

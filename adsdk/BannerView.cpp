@@ -55,6 +55,14 @@ const std::string& BannerView::AdUnitId() const {
     return placement->adUnitId;
 }
 
+const AdSize& BannerView::Size() const {
+    return placement->size;
+}
+
+AdPosition BannerView::Position() const {
+    return placement->position;
+}
+
 AdEvent<>& BannerView::OnAdLoaded() {
     return placement->onAdLoaded;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "adsdk/AdDisplay.h"
 #include "adsdk/AdEvent.h"
 #include "adsdk/AdNetwork.h"
 #include "adsdk/AdPosition.h"
@@ -50,6 +51,8 @@ class BannerView {
     /// True when the strip is actually on screen: shown and loaded.
     bool IsOnScreen() const;
     const std::string& AdUnitId() const;
+    const AdSize& Size() const;
+    AdPosition Position() const;
 
     /// Raised when an ad has loaded.
     AdEvent<>& OnAdLoaded();

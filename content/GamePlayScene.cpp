@@ -31,6 +31,14 @@ constexpr glm::vec4 TITLE_COLOUR{0.95f, 0.62f, 0.12f, 1.0f};
 constexpr glm::vec4 LIGHT_TEXT{0.9f, 0.9f, 0.92f, 1.0f};
 constexpr glm::vec2 MENU_BUTTON{360.0f, 78.0f};
 
+// The selection cards: a picture of the gun, its name, its kind and magazine.
+constexpr int SELECTION_COLUMNS = 6;
+constexpr int SELECTION_ROWS = 3;
+constexpr glm::vec2 SELECTION_CARD{0.0f, 104.0f};  // the width is a share of the screen's
+constexpr float SELECTION_GAP = 10.0f;
+constexpr float SELECTION_MARGIN = 20.0f;
+constexpr float SELECTION_BOTTOM = 16.0f;
+
 glm::vec2 Centre() {
     return glm::vec2(0.5f);
 }
@@ -123,30 +131,58 @@ void BuildExitPanel(GamePlayBuild& build) {
 
 void BuildSelectWeaponPanel(GamePlayBuild& build) {
     engine::Scene& scene = build.scene;
-    // Dark but see-through at the top: the gun on show turns in the 3D view above the list.
     engine::SceneObject* panel =
         AddPanel(scene, build.backCanvas, game::ScreenList::SELECT_WEAPON, MENU_BACKDROP);
     AddControl(scene, panel, "BackButton",
                RectLayout::At({0.0f, 1.0f}, {200.0f, 70.0f}, {130.0f, -60.0f}), build.dispatcher,
                "BACK");
-    // Three rows of six along the bottom third, left to right, top row first.
-    constexpr int COLUMNS = 6;
-    constexpr glm::vec2 CELL{200.0f, 64.0f};
-    constexpr float GAP = 10.0f;
+    // Three rows of six cards along the bottom, left to right, top row first. The columns share
+    // the width of whatever screen there is (4:3 to 19.5:9), so the cards narrow with it rather
+    // than running off its sides; the rows keep their height, above the band an ad may take.
     for (size_t i = 0; i < GUN_NAMES.size(); ++i) {
-        const int column = static_cast<int>(i) % COLUMNS;
-        const int row = static_cast<int>(i) / COLUMNS;
-        const float x = (static_cast<float>(column) - (COLUMNS - 1) * 0.5f) * (CELL.x + GAP);
-        const float y = 40.0f + (2.0f - static_cast<float>(row)) * (CELL.y + GAP);
-        engine::UiAnchors layout = RectLayout::At({0.5f, 0.0f}, CELL, {x, y + CELL.y * 0.5f});
-        engine::SceneObject* control = AddControl(scene, panel, "Weapon" + std::to_string(i + 1),
-                                                  layout, build.dispatcher, GUN_NAMES[i]);
-        // The longest names get a size smaller so that they stay inside their control.
-        engine::SceneObject* text = control->FindChild("Text");
-        if (auto* label = text != nullptr ? text->GetComponent<engine::Text>() : nullptr) {
-            label->fontSize = std::string_view(GUN_NAMES[i]).size() > 18 ? 16 : 18;
-        }
+        const int column = static_cast<int>(i) % SELECTION_COLUMNS;
+        const int row = static_cast<int>(i) / SELECTION_COLUMNS;
+        AddSelectionCard(build, *panel, static_cast<int>(i), SelectionCardLayout(column, row));
     }
+}
+
+engine::UiAnchors SelectionCardLayout(int column, int row) {
+    const float n = static_cast<float>(SELECTION_COLUMNS);
+    const float c = static_cast<float>(column);
+    engine::UiAnchors layout;
+    layout.anchorMin = {c / n, 0.0f};
+    layout.anchorMax = {(c + 1.0f) / n, 0.0f};
+    // A column's share of the width less the margins at the screen's sides and the gap.
+    layout.size = {-(2.0f * SELECTION_MARGIN / n + SELECTION_GAP), SELECTION_CARD.y};
+    const float y = SELECTION_BOTTOM + static_cast<float>(SELECTION_ROWS - 1 - row) *
+                                           (SELECTION_CARD.y + SELECTION_GAP);
+    layout.position = {SELECTION_MARGIN * (1.0f - 2.0f * (c + 0.5f) / n),
+                       y + SELECTION_CARD.y * 0.5f};
+    return layout;
+}
+
+void AddSelectionCard(GamePlayBuild& build, engine::SceneObject& panel, int gunIndex,
+                      const engine::UiAnchors& layout) {
+    engine::Scene& scene = build.scene;
+    const std::string_view name = GUN_NAMES[static_cast<size_t>(gunIndex)];
+    engine::SceneObject* control = AddControl(
+        scene, &panel, "Weapon" + std::to_string(gunIndex + 1), layout, build.dispatcher, name);
+    // The name under the picture, the kind and magazine under the name. The longest names take a
+    // smaller size so that they stay inside the narrowest card (a 4:3 screen's).
+    if (engine::SceneObject* text = control->FindChild("Text")) {
+        if (auto* placed = text->GetComponent<RectLayout>()) {
+            *static_cast<engine::UiAnchors*>(placed) =
+                RectLayout::At({0.5f, 0.0f}, {-8.0f, 24.0f}, {0.0f, 34.0f});
+            placed->anchorMin.x = 0.0f;
+            placed->anchorMax.x = 1.0f;
+        }
+        if (auto* label = text->GetComponent<engine::Text>())
+            label->fontSize = name.size() > 16 ? 13 : (name.size() > 12 ? 15 : 17);
+    }
+    engine::UiAnchors detail = RectLayout::At({0.5f, 0.0f}, {-8.0f, 18.0f}, {0.0f, 13.0f});
+    detail.anchorMin.x = 0.0f;
+    detail.anchorMax.x = 1.0f;
+    AddLabel(scene, control, "Detail", detail, "", 12, {0.18f, 0.13f, 0.06f, 1.0f});
 }
 
 void BuildGamePlayPanel(GamePlayBuild& build) {

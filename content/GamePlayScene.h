@@ -5,6 +5,7 @@
 
 #include "engine/Scene.h"
 #include "engine/SceneObject.h"
+#include "engine/ui/RectLayout.h"
 
 namespace game {
 class DynamicButtonClick;
@@ -28,6 +29,12 @@ void BuildMainMenuPanel(GamePlayBuild& build);
 void BuildSettingPanel(GamePlayBuild& build);
 void BuildExitPanel(GamePlayBuild& build);
 void BuildSelectWeaponPanel(GamePlayBuild& build);
+/// Where the selection card of that column and row (top row 0) sits on its panel.
+engine::UiAnchors SelectionCardLayout(int column, int row);
+/// One selection card "Weapon" + (gunIndex + 1): the control with the gun's name in its "Text"
+/// and an empty "Detail" line that the presentation section fills with the kind and magazine.
+void AddSelectionCard(GamePlayBuild& build, engine::SceneObject& panel, int gunIndex,
+                      const engine::UiAnchors& layout);
 void BuildGamePlayPanel(GamePlayBuild& build);
 void BuildFrontCanvas(GamePlayBuild& build);
 void BuildHudPanel(GamePlayBuild& build);

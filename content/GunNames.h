@@ -26,4 +26,12 @@ inline constexpr std::array<std::string_view, 17> GUN_NAMES = {
     "Wind Runner M96",
 };
 
+/// What kind of gun each is, in the same order, for the line under its name.
+inline constexpr std::array<std::string_view, 17> GUN_KINDS = {
+    "Launcher",     "Sniper rifle",  "Assault rifle", "Machine pistol", "Auto shotgun",
+    "Pump shotgun", "Drum shotgun",  "Revolver",      "Pistol",         "Bullpup rifle",
+    "Minigun",      "Assault rifle", "Crossbow",      "Pistol",         "Machine gun",
+    "SMG",          "Sniper rifle",
+};
+
 }  // namespace content

@@ -1,6 +1,7 @@
 #include "content/Presentation.h"
 
 #include "content/GamePlayScene.h"
+#include "content/GunNames.h"
 #include "content/UiBuild.h"
 #include "content/assets/GunModels.h"
 #include "content/assets/SoundSynth.h"
@@ -23,6 +24,8 @@
 #include "game/screens/DynamicButtonClick.h"
 #include "game/state/Constant.h"
 #include "game/state/ScreenList.h"
+#include "game/weapons/GunHandler.h"
+#include "game/weapons/Player.h"
 #include "game/weapons/Variable.h"
 
 #include <glm/common.hpp>
@@ -137,9 +140,28 @@ void BuildSelectionHint(engine::Scene& scene) {
     SceneObject* panel = scene.Find(game::ScreenList::SELECT_WEAPON);
     if (panel == nullptr) return;
     SceneObject* hint = AddLabel(scene, panel, "PickHint",
-                                 RectLayout::At({0.5f, 0.0f}, {700.0f, 40.0f}, {0.0f, 290.0f}),
+                                 RectLayout::At({0.5f, 1.0f}, {640.0f, 40.0f}, {0.0f, -60.0f}),
                                  "TAP A WEAPON TO PICK IT", 26, {0.95f, 0.62f, 0.12f, 1.0f});
     hint->AddComponent<game::Blink>()->delay = 0.8f;
+}
+
+// Under each card's name: the gun's kind and what its magazine holds, from the gun itself.
+void BuildSelectionDetails(engine::Scene& scene) {
+    SceneObject* rackObject = scene.Find("GameObject");
+    auto* rack = rackObject != nullptr ? rackObject->GetComponent<game::GunHandler>() : nullptr;
+    if (rack == nullptr) return;
+    for (size_t i = 0; i < rack->guns.size() && i < GUN_KINDS.size(); ++i) {
+        SceneObject* card = scene.Find("Weapon" + std::to_string(i + 1));
+        SceneObject* detail = card != nullptr ? card->FindChild("Detail") : nullptr;
+        auto* text = detail != nullptr ? detail->GetComponent<engine::Text>() : nullptr;
+        SceneObject* gun = rack->guns[i].Get();
+        auto* player = gun != nullptr ? gun->GetComponent<game::Player>() : nullptr;
+        if (text == nullptr || player == nullptr) continue;
+        const char* unit = player->isCrossbow ? (player->chamber == 1 ? " bolt" : " bolts")
+                                              : (player->chamber == 1 ? " round" : " rounds");
+        text->text =
+            std::string(GUN_KINDS[i]) + " \u00B7 " + std::to_string(player->chamber) + unit;
+    }
 }
 
 // "EMPTY" rises and fades above the reload button each time the magazine runs dry.
@@ -177,6 +199,7 @@ void BuildGamePlayPresentation(GamePlayBuild& build) {
     if (SceneObject* menu = scene.Find(game::ScreenList::MAIN_MENU))
         menu->AddComponent<game::MainMenu>();
     BuildSelectionHint(scene);
+    BuildSelectionDetails(scene);
     BuildEmptyNotice(scene);
     if (DeveloperKeys()) scene.Create("Developer")->AddComponent<game::Developer>();
     // Last of the section, so that its frame step follows the picks'.

@@ -52,6 +52,10 @@ bool Input::GetMouseButton(int button) const {
     return button >= 0 && button < 3 && buttons_[static_cast<size_t>(button)];
 }
 
+void Input::ConsumeMouseButtonDown(int button) {
+    if (button >= 0 && button < 3) buttonsDown_[static_cast<size_t>(button)] = false;
+}
+
 void Input::BeginTouch(int fingerId, glm::vec2 position) {
     touches_.push_back(Touch{fingerId, position, glm::vec2(0.0f), TouchPhase::Began});
 }
@@ -69,6 +73,10 @@ void Input::EndTouch(int fingerId) {
     for (auto& touch : touches_) {
         if (touch.fingerId == fingerId) touch.phase = TouchPhase::Ended;
     }
+}
+
+void Input::ConsumeTouch(int fingerId) {
+    std::erase_if(touches_, [fingerId](const Touch& t) { return t.fingerId == fingerId; });
 }
 
 void Input::SetAxis(std::string_view name, float value) {

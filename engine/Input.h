@@ -39,11 +39,16 @@ class Input {
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButtonUp(int button) const;
     bool GetMouseButton(int button) const;
+    /// Takes this frame's press of the button away from everything that reads input after the
+    /// caller (something drawn over the game had it); the button still reads as held.
+    void ConsumeMouseButtonDown(int button);
 
     // Touches: add with Began, move, end; ended touches are dropped at the next BeginFrame.
     void BeginTouch(int fingerId, glm::vec2 position);
     void MoveTouch(int fingerId, glm::vec2 position);
     void EndTouch(int fingerId);
+    /// Drops the touch for good: its later moves and its end are ignored.
+    void ConsumeTouch(int fingerId);
     int TouchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)); }
     const std::vector<Touch>& Touches() const { return touches_; }

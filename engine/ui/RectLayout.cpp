@@ -1,6 +1,8 @@
 #include "engine/ui/RectLayout.h"
 
+#include "engine/World.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 
 #include <vector>
 
@@ -47,7 +49,11 @@ UiRect ResolveRect(const SceneObject& object, glm::vec2 screenSize) {
     }
     UiRect rect{glm::vec2(0.0f), screenSize};
     if (canvas == nullptr) return rect;
-    const float scale = canvas->ScaleFactor(screenSize);
+    // Canvases lay out in what the screen's overlays leave free.
+    if (const World* world = object.GetWorld()) {
+        if (const auto* ui = world->GetSubsystem<UiSystem>()) rect = ui->SafeArea(screenSize);
+    }
+    const float scale = canvas->ScaleFactor(rect.size);
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (const auto* layout = (*it)->GetComponent<RectLayout>())
             rect = layout->Resolve(rect, scale);

@@ -53,7 +53,8 @@ class RectLayout : public ClonableComponent<RectLayout>, public UiAnchors {
     RectLayout(const RectLayout& other) = default;
 };
 
-/// The screen rectangle of `object`: its canvas fills the screen, each RectLayout below it takes
+/// The screen rectangle of `object`: its canvas fills the screen less what overlays reserve
+/// (UiSystem::SafeArea), each RectLayout below it takes
 /// its part of its parent, an object without one takes its parent's whole rectangle. An object
 /// under no canvas gets the whole screen.
 UiRect ResolveRect(const SceneObject& object, glm::vec2 screenSize);

@@ -72,17 +72,81 @@ glm::vec2 UiSystem::ScreenSize() const {
                      static_cast<float>(world_.GetPlatform().ScreenHeight()));
 }
 
+int UiSystem::AddOverlay(ScreenOverlay overlay) {
+    const int id = nextOverlay_++;
+    overlays_.emplace(id, std::move(overlay));
+    return id;
+}
+
+void UiSystem::RemoveOverlay(int id) {
+    overlays_.erase(id);
+}
+
+UiRect UiSystem::SafeArea(glm::vec2 screen) const {
+    float bottom = 0.0f;
+    float top = 0.0f;
+    for (const auto& [id, overlay] : overlays_) {
+        if (!overlay.area) continue;
+        const UiRect area = overlay.area(screen);
+        if (area.size.x <= 0.0f || area.size.y <= 0.0f) continue;
+        if (area.min.y <= 0.0f) bottom = std::max(bottom, area.Max().y);
+        if (area.Max().y >= screen.y) top = std::max(top, screen.y - area.min.y);
+    }
+    // Whatever the overlays ask, a sliver of screen stays for the canvases to lay out in.
+    const float height = std::max(screen.y - bottom - top, std::min(screen.y, 1.0f));
+    return UiRect{glm::vec2(0.0f, std::min(bottom, screen.y - height)),
+                  glm::vec2(screen.x, height)};
+}
+
+bool UiSystem::OverlayAt(glm::vec2 point) const {
+    const glm::vec2 screen = ScreenSize();
+    for (const auto& [id, overlay] : overlays_) {
+        if (!overlay.area || !overlay.takesTaps || !overlay.takesTaps()) continue;
+        if (overlay.area(screen).Contains(point)) return true;
+    }
+    return false;
+}
+
+void UiSystem::RouteOverlayTaps(Input& input) {
+    if (overlays_.empty()) return;
+    const glm::vec2 screen = ScreenSize();
+    // A copy: a tap handler may add or remove overlays.
+    const std::map<int, ScreenOverlay> overlays = overlays_;
+    auto owner = [&](glm::vec2 point) -> const ScreenOverlay* {
+        for (const auto& [id, overlay] : overlays) {
+            if (!overlay.area || !overlay.takesTaps || !overlay.takesTaps()) continue;
+            if (overlay.area(screen).Contains(point)) return &overlay;
+        }
+        return nullptr;
+    };
+    if (input.GetMouseButtonDown(0)) {
+        if (const ScreenOverlay* overlay = owner(input.MousePosition())) {
+            input.ConsumeMouseButtonDown(0);
+            if (overlay->tapped) overlay->tapped();
+        }
+    }
+    std::vector<int> taken;
+    for (const Touch& touch : input.Touches()) {
+        if (touch.phase != TouchPhase::Began) continue;
+        if (const ScreenOverlay* overlay = owner(touch.position)) {
+            taken.push_back(touch.fingerId);
+            if (overlay->tapped) overlay->tapped();
+        }
+    }
+    for (int finger : taken)
+        input.ConsumeTouch(finger);
+}
+
 std::vector<UiDrawItem> UiSystem::Collect(bool touchableOnly) const {
     std::vector<const Canvas*> canvases;
     for (const SceneObject* root : world_.Roots())
         FindCanvases(*root, canvases);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-    const glm::vec2 screen = ScreenSize();
+    const UiRect safe = SafeArea(ScreenSize());
     std::vector<UiDrawItem> items;
     for (const Canvas* canvas : canvases) {
-        const UiRect full{glm::vec2(0.0f), screen};
-        CollectTree(canvas->Object(), *canvas, full, canvas->ScaleFactor(screen),
+        CollectTree(canvas->Object(), *canvas, safe, canvas->ScaleFactor(safe.size),
                     canvas->BehindScene(), touchableOnly, items);
     }
     return items;
@@ -132,6 +196,7 @@ void UiSystem::PointerUp(int pointer, glm::vec2 point, bool cancelled) {
 
 void UiSystem::FrameStart(World& world) {
     takenThisFrame_ = false;
+    RouteOverlayTaps(world.GetInput());
     const Input& input = world.GetInput();
     const glm::vec2 mouse = input.MousePosition();
     const bool down = input.GetMouseButtonDown(0);

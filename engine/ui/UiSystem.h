@@ -11,6 +11,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -20,6 +21,7 @@ namespace engine {
 
 class Button;
 class Canvas;
+class Input;
 class Image;
 class Text;
 
@@ -34,6 +36,20 @@ struct UiDrawItem {
     float scale = 1.0f;
     /// True for canvases drawn behind the 3D view.
     bool behindScene = false;
+};
+
+/// Something drawn over every canvas from outside the scene (an ad strip, a system bar). The
+/// canvases are laid out clear of the band it reserves at the bottom or top edge of the screen, and
+/// a pointer that goes down on it while it takes taps is its own: no widget and no pick in the 3D
+/// view under it ever sees that pointer.
+struct ScreenOverlay {
+    /// Its rectangle on a screen of this size (pixels, origin bottom left); an empty one reserves
+    /// nothing.
+    std::function<UiRect(glm::vec2 screen)> area;
+    /// True while it is on screen to be tapped (its band may be kept free before it shows).
+    std::function<bool()> takesTaps;
+    /// A pointer went down on it.
+    std::function<void()> tapped;
 };
 
 class UiSystem : public Subsystem {
@@ -53,6 +69,16 @@ class UiSystem : public Subsystem {
     /// The screen size the layout resolves against (the platform's).
     glm::vec2 ScreenSize() const;
 
+    /// Adds an overlay; the id removes it.
+    int AddOverlay(ScreenOverlay overlay);
+    void RemoveOverlay(int id);
+    /// The part of a screen of this size that canvases lay out in: all of it less the bands that
+    /// overlays reserve along its bottom and top edges. Canvases scale their reference pixels to
+    /// it, so a layout that fits the reference screen fits whatever an overlay leaves.
+    UiRect SafeArea(glm::vec2 screen) const;
+    /// True when `point` is on an overlay that takes taps now.
+    bool OverlayAt(glm::vec2 point) const;
+
     void FrameStart(World& world) override;
 
   private:
@@ -60,10 +86,14 @@ class UiSystem : public Subsystem {
     std::vector<UiDrawItem> Collect(bool touchableOnly) const;
     void PointerDown(int pointer, glm::vec2 point);
     void PointerUp(int pointer, glm::vec2 point, bool cancelled);
+    /// Gives pointers that go down on an overlay to it and takes them out of this frame's input.
+    void RouteOverlayTaps(Input& input);
 
     World& world_;
     bool takenThisFrame_ = false;
     std::map<int, Ref<Button>> pressed_;
+    std::map<int, ScreenOverlay> overlays_;
+    int nextOverlay_ = 1;
 };
 
 }  // namespace engine

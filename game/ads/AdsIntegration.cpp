@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/ui/UiSystem.h"
 #include "game/ads/AdHandlerWiring.h"
 #include "game/ads/AdLogLines.h"
 #include "game/ads/Md5Sum.h"
@@ -20,6 +21,42 @@ void AdsIntegration::OnCreate() {
     GetDeviceID();
     CreateBanner();
     CreateInterstitial();
+    KeepBannerBandFree();
+}
+
+void AdsIntegration::OnDestroy() {
+    if (bannerOverlay == 0) return;
+    if (auto* ui = GetWorld().GetSubsystem<engine::UiSystem>()) ui->RemoveOverlay(bannerOverlay);
+    bannerOverlay = 0;
+}
+
+// The banner lies over the game: the screens are laid out clear of its band from the moment it is
+// told to show (so nothing moves when the ad arrives), and a tap on the strip is the ad's, never a
+// control's or a gun's beneath it.
+void AdsIntegration::KeepBannerBandFree() {
+    const engine::Ref<AdsIntegration> self = RefAs<AdsIntegration>();
+    engine::ScreenOverlay overlay;
+    overlay.area = [self](glm::vec2 screen) {
+        const AdsIntegration* manager = self.Get();
+        if (manager == nullptr || !manager->bannerView || !manager->bannerView->IsShown())
+            return engine::UiRect{};
+        const adsdk::BannerView& banner = *manager->bannerView;
+        const int w = static_cast<int>(screen.x);
+        const int h = static_cast<int>(screen.y);
+        const adsdk::ScreenArea area = adsdk::BannerArea(banner.Size(), banner.Position(), w, h);
+        return engine::UiRect{
+            {static_cast<float>(area.x), static_cast<float>(h - area.y - area.height)},
+            {static_cast<float>(area.width), static_cast<float>(area.height)}};
+    };
+    overlay.takesTaps = [self] {
+        const AdsIntegration* manager = self.Get();
+        return manager != nullptr && manager->bannerView && manager->bannerView->IsOnScreen();
+    };
+    overlay.tapped = [self] {
+        if (AdsIntegration* manager = self.Get(); manager != nullptr && manager->bannerView)
+            manager->bannerView->Click();
+    };
+    bannerOverlay = engine::UiSystem::Of(GetWorld()).AddOverlay(std::move(overlay));
 }
 
 std::string AdsIntegration::GetAndroidAdMobID() {

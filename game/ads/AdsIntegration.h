@@ -77,6 +77,7 @@ class AdsIntegration : public engine::Component {
     std::size_t AdCompletedCount() const { return AdCompleted.Current()->size(); }
 
     void OnCreate() override;
+    void OnDestroy() override;
 
   protected:
     /// Calls every AdCompleted listener with this manager and the empty arguments.
@@ -89,12 +90,14 @@ class AdsIntegration : public engine::Component {
     adsdk::AdRequest createAdRequest();
     void CreateBanner();
     void CreateInterstitial();
+    void KeepBannerBandFree();
 
     std::unique_ptr<adsdk::BannerView> bannerView;
     std::unique_ptr<adsdk::InterstitialAd> interstitial;
     std::string deviceID;
     ListenerList<AdCompletionEventHandler> AdCompleted;
     int interstitialsCreated = 0;
+    int bannerOverlay = 0;
     std::vector<std::string> lastTestDevices;
 };
 

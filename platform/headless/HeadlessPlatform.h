@@ -56,6 +56,11 @@ class HeadlessPlatform : public engine::Platform {
     }
     int ScreenWidth() const override { return config_.screenWidth; }
     int ScreenHeight() const override { return config_.screenHeight; }
+    /// The screen changes size, as a resized window or a turned phone does.
+    void Resize(int width, int height) {
+        config_.screenWidth = width;
+        config_.screenHeight = height;
+    }
     void PlaySound(int sourceId, const engine::AudioClip& clip, bool loop, float volume) override;
     void StopSound(int sourceId) override { (void)sourceId; }
 

@@ -19,10 +19,24 @@ class PickTest : public PresentationFixture {
     }
     /// A point of the selection screen over no control and no collider (the sky, top right).
     glm::vec2 Nowhere() const { return {1280.0f * 0.92f, 720.0f * 0.9f}; }
-    /// A point on the floor in front of the turntable, clear of the controls.
+    /// A point of the screen whose ray meets the floor, clear of the controls (wherever the
+    /// layout of the screen on show leaves one).
     glm::vec2 OnTheFloor() {
-        const glm::vec3 spot = game::Constant::WeaponPlayPosition + glm::vec3(-0.5f, -0.4f, -0.2f);
-        return glm::vec2(MainCamera().WorldToScreenPoint(spot));
+        for (float y = 0.02f; y < 1.0f; y += 0.02f) {
+            for (float x = 0.02f; x < 1.0f; x += 0.02f) {
+                const glm::vec2 at{1280.0f * x, 720.0f * y};
+                if (OverControl(at)) continue;
+                const engine::Ray ray = MainCamera().ScreenPointToRay(at);
+                engine::RaycastHit hit;
+                if (engine::PhysicsWorld::Of(world).Raycast(ray.origin, ray.direction, 100.0f, hit,
+                                                            &MainCamera().Object()) &&
+                    hit.object->Name() == "Floor") {
+                    return at;
+                }
+            }
+        }
+        ADD_FAILURE() << "no point of the screen shows the floor clear of the controls";
+        return {};
     }
     bool OverControl(glm::vec2 at) { return engine::UiSystem::Of(world).WidgetAt(at) != nullptr; }
 };
