@@ -47,10 +47,11 @@ void AudioSource::Update() {
     position_ += GetWorld().UnscaledDeltaTime();
     // Frame times summed in binary fall a hair short of the decimal length they add up to.
     constexpr double SLACK = 1e-9;
-    if (position_ < clip_->length - SLACK) return;
-    if (loop_ && clip_->length > 0.0) {
-        while (position_ >= clip_->length - SLACK)
-            position_ -= clip_->length;
+    const double length = clip_->Length();
+    if (position_ < length - SLACK) return;
+    if (loop_ && length > 0.0) {
+        while (position_ >= length - SLACK)
+            position_ -= length;
     } else {
         playing_ = false;
         position_ = 0.0;

@@ -1,6 +1,41 @@
 #include "engine/Resources.h"
 
+#include "engine/audio/SoundData.h"
+
 namespace engine {
+
+AudioClip AudioClip::Deferred(std::string clipName, std::function<SoundData()> make) {
+    AudioClip clip;
+    clip.name = std::move(clipName);
+    clip.pending_ = std::make_shared<Pending>();
+    clip.pending_->make = std::move(make);
+    return clip;
+}
+
+const AudioClip::Pending* AudioClip::Settle() const {
+    if (!pending_) return nullptr;
+    Pending& p = *pending_;
+    std::call_once(p.once, [&p] {
+        p.data = std::make_shared<const SoundData>(p.make());
+        p.make = nullptr;
+    });
+    return &p;
+}
+
+double AudioClip::Length() const {
+    const Pending* p = Settle();
+    return p != nullptr ? p->data->LengthSeconds() : length_;
+}
+
+std::shared_ptr<const SoundData> AudioClip::Data() const {
+    const Pending* p = Settle();
+    return p != nullptr ? p->data : data_;
+}
+
+bool AudioClip::Made() const {
+    // Read only by the thread that makes clips or after it: the flag is the once_flag's.
+    return !pending_ || pending_->data != nullptr;
+}
 
 Resources& Resources::Get() {
     static Resources instance;

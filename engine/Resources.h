@@ -5,11 +5,13 @@
 
 #include <glm/vec4.hpp>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -26,11 +28,35 @@ struct Sprite {
     int height = 64;
 };
 
-/// A sound. `length` is exact, in seconds; the samples are there when content made them.
-struct AudioClip {
+/// A sound. Its length is exact, in seconds. A clip made in code may be deferred: its samples
+/// (and with them its length, which depends on them) are made the first time either is asked
+/// for, once, from whichever thread asks first. A run that plays no sound makes none.
+class AudioClip {
+  public:
+    AudioClip() = default;
+    AudioClip(std::string clipName, double seconds, std::shared_ptr<const SoundData> samples)
+        : name(std::move(clipName)), length_(seconds), data_(std::move(samples)) {}
+    /// A clip whose samples `make` builds when first needed.
+    static AudioClip Deferred(std::string clipName, std::function<SoundData()> make);
+
     std::string name;
-    double length = 0.0;
-    std::shared_ptr<const SoundData> data;
+    /// Exact length in seconds (makes a deferred clip's samples).
+    double Length() const;
+    /// The samples, or null for a clip that has none (makes a deferred clip's samples).
+    std::shared_ptr<const SoundData> Data() const;
+    /// False while a deferred clip's samples are still to be made.
+    bool Made() const;
+
+  private:
+    struct Pending {
+        std::once_flag once;
+        std::function<SoundData()> make;
+        std::shared_ptr<const SoundData> data;
+    };
+    const Pending* Settle() const;
+    double length_ = 0.0;
+    std::shared_ptr<const SoundData> data_;
+    std::shared_ptr<Pending> pending_;
 };
 
 /// The process-wide resource registry.

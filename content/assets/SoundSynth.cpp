@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <future>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <utility>
@@ -374,34 +374,28 @@ engine::SoundData SynthSplash() {
 }
 
 void RegisterSounds() {
-    // Built once: scenes may be rebuilt many times. Each clip is a pure function of its kind, so
-    // they are made side by side (start-up waits for the slowest, not the sum) and registered in
-    // a fixed order afterwards.
+    // Registered once (scenes may be rebuilt many times), each clip deferred: a clip is a pure
+    // function of its kind, made the first time it is played or its length is asked for, on the
+    // thread that asks. A run without sound makes only what it measures, and no thread is needed.
     static const bool once = [] {
-        std::vector<std::pair<std::string, std::future<engine::SoundData>>> jobs;
-        auto make = [&jobs](std::string path, auto synth) {
-            jobs.emplace_back(std::move(path), std::async(std::launch::async, synth));
+        auto add = [](std::string path, std::string name, std::function<engine::SoundData()> make) {
+            engine::Resources::Get().RegisterClip(
+                std::move(path), engine::AudioClip::Deferred(std::move(name), std::move(make)));
         };
         for (int c = 0; c < GUN_CLASS_COUNT; ++c) {
             const auto gunClass = static_cast<GunClass>(c);
-            make(ShotClipPath(gunClass), [gunClass] { return SynthShot(gunClass); });
+            add(ShotClipPath(gunClass), std::string("Shot ") + GunClassName(gunClass),
+                [gunClass] { return SynthShot(gunClass); });
         }
-        make(CLICK_CLIP, [] { return SynthClick(); });
-        make(SPLASH_CLIP, [] { return SynthSplash(); });
-        make(SCREEN_HIT_CLIP, [] { return SynthScreenHit(); });
+        add(CLICK_CLIP, "Click", [] { return SynthClick(); });
+        add(SPLASH_CLIP, "Splash", [] { return SynthSplash(); });
+        add(SCREEN_HIT_CLIP, "ScreenHit", [] { return SynthScreenHit(); });
         for (int v = 0; v < CASING_VARIANTS; ++v)
-            make(CasingClipPath(v), [v] { return SynthCasing(v); });
+            add(CasingClipPath(v), "Casing " + std::to_string(v), [v] { return SynthCasing(v); });
         for (int r = 0; r < RELOAD_SOUND_COUNT; ++r) {
             const auto sound = static_cast<ReloadSound>(r);
-            make(ReloadClipPath(sound), [sound] { return SynthReload(sound); });
-        }
-        for (auto& [path, job] : jobs) {
-            auto shared = std::make_shared<const engine::SoundData>(job.get());
-            engine::AudioClip clip;
-            clip.name = shared->name;
-            clip.length = shared->LengthSeconds();
-            clip.data = shared;
-            engine::Resources::Get().RegisterClip(path, std::move(clip));
+            add(ReloadClipPath(sound), ReloadSoundName(sound),
+                [sound] { return SynthReload(sound); });
         }
         return true;
     }();

@@ -64,8 +64,10 @@ Mix_Chunk* SdlAudio::ChunkFor(const std::shared_ptr<const engine::SoundData>& da
 }
 
 void SdlAudio::Play(int sourceId, const engine::AudioClip& clip, bool loop, float volume) {
-    if (!open_ || !clip.data) return;
-    Mix_Chunk* chunk = ChunkFor(clip.data);
+    if (!open_) return;
+    const std::shared_ptr<const engine::SoundData> data = clip.Data();
+    if (!data) return;
+    Mix_Chunk* chunk = ChunkFor(data);
     if (chunk == nullptr) return;
     Stop(sourceId);
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/assets/SoundSynth.h"
@@ -126,25 +127,46 @@ TEST(SoundSynth, GunsMapOntoClassesAndEveryClassIsUsed) {
     EXPECT_EQ(content::GunClassOf(17), GunClass::Rifle);
 }
 
-TEST(SoundSynth, RegisteredClipsCarryTheirSamplesAndExactLength) {
+TEST(SoundSynth, RegisteredClipsAreMadeOnFirstUseWithTheirSamplesAndExactLength) {
     content::RegisterSounds();
     content::RegisterSounds();  // twice is harmless
-    std::vector<std::string> paths = {content::CLICK_CLIP, content::SPLASH_CLIP,
-                                      content::SCREEN_HIT_CLIP};
+    std::vector<std::pair<std::string, engine::SoundData (*)()>> clips = {
+        {content::CLICK_CLIP, &content::SynthClick},
+        {content::SPLASH_CLIP, &content::SynthSplash},
+        {content::SCREEN_HIT_CLIP, &content::SynthScreenHit}};
+    std::vector<std::string> paths;
     for (int gun = 0; gun < 17; ++gun)
         paths.push_back(content::ShotClipPathForGun(gun));
     for (int v = 0; v < content::CASING_VARIANTS; ++v)
         paths.push_back(content::CasingClipPath(v));
     for (int r = 0; r < content::RELOAD_SOUND_COUNT; ++r)
         paths.push_back(content::ReloadClipPath(static_cast<content::ReloadSound>(r)));
+    for (const auto& [path, synth] : clips)
+        paths.push_back(path);
+    // Nothing is made by registering: a run that plays no sound makes none.
+    for (const std::string& path : paths) {
+        const engine::AudioClip* clip = engine::Resources::Get().LoadClip(path);
+        ASSERT_NE(clip, nullptr) << path;
+        EXPECT_FALSE(clip->Made()) << path;
+    }
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         const engine::AudioClip* clip = engine::Resources::Get().LoadClip(path);
-        ASSERT_NE(clip, nullptr);
-        ASSERT_NE(clip->data, nullptr);
-        EXPECT_FALSE(clip->data->samples.empty());
-        EXPECT_DOUBLE_EQ(clip->length, clip->data->LengthSeconds());
+        const double length = clip->Length();  // asking for the length makes the samples
+        EXPECT_TRUE(clip->Made());
+        const auto data = clip->Data();
+        ASSERT_NE(data, nullptr);
+        EXPECT_FALSE(data->samples.empty());
+        EXPECT_DOUBLE_EQ(length, data->LengthSeconds());
+        EXPECT_EQ(clip->name, data->name);
+        EXPECT_EQ(clip->Data(), data);  // made once
     }
+    // The same samples as making the sound directly: what is heard does not change.
+    for (const auto& [path, synth] : clips)
+        EXPECT_EQ(engine::Resources::Get().LoadClip(path)->Data()->samples, synth().samples)
+            << path;
+    EXPECT_EQ(engine::Resources::Get().LoadClip(content::ShotClipPathForGun(7))->Data()->samples,
+              content::SynthShot(content::GunClass::Revolver).samples);
     EXPECT_EQ(content::ShotClipPathForGun(7), "Audio/Shot/Revolver");
 }
 
