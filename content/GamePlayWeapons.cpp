@@ -475,14 +475,10 @@ void BuildHudControls(GamePlayBuild& build, SceneObject* hud, game::GunHandler& 
         icon->SetActive(false);
         icons.push_back(icon->GetRef());
     }
-    // Every gun lists the first icons of the one row, as many as its magazine shows.
-    for (auto& gunRef : rack.guns) {
-        SceneObject* gun = gunRef.Get();
-        auto* player = gun->GetComponent<game::Player>();
-        auto* ammo = gun->GetComponent<game::Ammo>();
-        const int count = std::min(player->chamber, MAX_ICONS);
-        ammo->AmmoList.assign(icons.begin(), icons.begin() + count);
-    }
+    // The guns share the one row, so every gun lists all of it: a gun that listed only the icons
+    // its own magazine lights would, on clearing, leave lit the ones a bigger gun lit before it.
+    for (auto& gunRef : rack.guns)
+        gunRef.Get()->GetComponent<game::Ammo>()->AmmoList = icons;
 
     struct RotateControl {
         const char* name;

@@ -100,6 +100,27 @@ void Player::Start() {
     source = Object().GetComponent<engine::AudioSource>();
     if (source != nullptr) source->SetClip(fireAudio);
     ammo = chamber;
+    ShowRounds();
+}
+
+void Player::OnEnable() {
+    // The icons are one row shared by every gun: the gun that comes into view shows its own
+    // count there, also when it comes back without a refill (the direct switch hooks). Before its
+    // start the magazine is not filled yet; Start shows it then.
+    if (HasStarted()) ShowRounds();
+}
+
+void Player::ShowRounds() {
+    auto* icons = Object().GetComponent<Ammo>();
+    if (icons == nullptr) {
+        ReportMissingComponent(Object().Name(), "Ammo");
+        return;
+    }
+    const int lit = std::clamp(ammo, 0, MAX_ICONS);
+    for (size_t k = 0; k < icons->AmmoList.size(); ++k) {
+        if (engine::SceneObject* i = icons->AmmoList[k].Get())
+            i->SetActive(static_cast<int>(k) < lit);
+    }
 }
 
 void Player::Fire() {

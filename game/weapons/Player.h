@@ -78,6 +78,7 @@ class Player : public engine::Component {
     engine::AnimationPlayer* Animation() const { return anim; }
 
     void Start() override;
+    void OnEnable() override;
     void Update() override;
 
   protected:
@@ -85,6 +86,7 @@ class Player : public engine::Component {
 
   private:
     void SetMinigunBarrel(bool on);
+    void ShowRounds();
     engine::AnimationPlayer* anim = nullptr;
     engine::AudioSource* source = nullptr;
     bool firing = false;

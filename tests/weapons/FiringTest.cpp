@@ -252,6 +252,17 @@ TEST_F(SwitchTest, HandlerSwitchKeepsEachGunsCountAndRotateFlagsFollowTheCurrent
     EXPECT_EQ(&Current(), &ak);
     EXPECT_EQ(ak.GetAmmo(), 28);  // no refill on this path
 
+    // The icon row is shared: whichever gun comes into view shows its own count on it.
+    game::Player& revolver = Enter(7, "SEMI");
+    revolver.Fire();
+    revolver.Fire();
+    handler->NextGun();
+    Frames(1);  // a gun's first frame fills it
+    EXPECT_EQ(LitIcons(), std::min(Current().GetAmmo(), 15));
+    handler->PreviousGun();
+    EXPECT_EQ(LitIcons(), 4);
+    Enter(AK, "SEMI");
+
     // A release after a switch clears the new gun's flag; the old one keeps turning when back.
     engine::SceneObject* holder = world.Find("GunHolder");
     Rack().OnPointerDownRotateLeft();

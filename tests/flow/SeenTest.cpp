@@ -1,0 +1,91 @@
+// What the player sees of the firing view after the roads they take through it: the round icons
+// drawn beside the counter, the fire mode and the camera after a gun switch.
+
+#include "tests/flow/FlowFixture.h"
+
+#include "content/assets/ControlLooks.h"
+#include "engine/Resources.h"
+#include "engine/ui/Image.h"
+#include "game/weapons/Variable.h"
+
+#include <algorithm>
+#include <sstream>
+
+namespace {
+
+using flowtest::FlowFixture;
+
+class SeenTest : public FlowFixture {
+  protected:
+    SeenTest() { ToSelection(); }
+
+    /// Round icons among the widgets handed to the renderer this frame.
+    int IconsDrawn() {
+        const engine::Sprite* icon =
+            engine::Resources::Get().LoadSprite(content::ROUND_ICON_SPRITE);
+        int drawn = 0;
+        for (const engine::UiDrawItem& item : engine::UiSystem::Of(world).DrawList())
+            drawn += item.image != nullptr && item.image->sprite == icon;
+        return drawn;
+    }
+
+    /// One step of a road: a control pressed ("FireButton" waits for the shot's clip, the reload
+    /// for the staged reload), "hold SECONDS" on the fire button, or a gun pick.
+    void Step(const std::string& step) {
+        if (step.starts_with("hold ")) {
+            ASSERT_TRUE(Down("FireButton"));
+            Seconds(std::stod(step.substr(5)));
+            Up();
+            Frames(2);
+        } else if (step.starts_with("Weapon")) {
+            Pick(step);
+        } else {
+            Press(step);
+            if (step == "FireButton") Seconds(1.3);
+            if (step == "ReloadButton") Seconds(4.0);
+            if (step == "BackButton") Seconds(0.5);
+        }
+        Frames(1);  // the display's frame step writes the counter
+    }
+};
+
+TEST_F(SeenTest, EveryRoadShowsAsManyIconsAsTheCurrentGunHasRoundsUpToFifteen) {
+    // Each road starts on the selection panel; the expectation is checked after every step.
+    const std::vector<std::vector<std::string>> roads = {
+        // A revolver, a switch and a shot on the next gun, then a six-round pump.
+        {"Weapon8", "NextGunButton", "FireButton", "BackButton", "Weapon6"},
+        // A thirty-round rifle, then the one-round grenade launcher.
+        {"Weapon3", "BackButton", "Weapon1"},
+        // The minigun emptied down past fifteen, then switches both ways.
+        {"Weapon11", "hold 2", "PreviousGunButton", "NextGunButton", "hold 6.5", "BackButton",
+         "Weapon9", "FireButton", "FireButton"},
+        // A staged reload, then switches away and back.
+        {"Weapon6", "FireButton", "FireButton", "FireButton", "FireButton", "FireButton",
+         "FireButton", "ReloadButton", "FireButton", "NextGunButton", "PreviousGunButton"},
+        // Shots on a nine-round pistol, switches past guns both bigger and smaller.
+        {"Weapon14", "FireButton", "FireButton", "NextGunButton", "NextGunButton",
+         "PreviousGunButton", "PreviousGunButton", "PreviousGunButton", "BackButton", "Weapon13",
+         "FireButton", "ReloadButton"},
+    };
+    for (const auto& road : roads) {
+        std::ostringstream taken;
+        for (const std::string& step : road) {
+            Step(step);
+            taken << step << " / ";
+            const int rounds = Current().GetAmmo();
+            // Off the firing view no icon is drawn at all.
+            const bool firingView = game::GameStatus::CurrentScreen == "HudPanel";
+            ASSERT_EQ(IconsDrawn(), firingView ? std::clamp(rounds, 0, 15) : 0)
+                << "after " << taken.str() << "the gun holds " << rounds;
+            if (Hud("BulletHolder")->ActiveInHierarchy()) {
+                EXPECT_EQ(Counter(), "x " + std::to_string(rounds)) << taken.str();
+            }
+        }
+        Press("BackButton");
+        Seconds(0.5);
+        ASSERT_EQ(game::GameStatus::CurrentScreen, "SelectWeaponPanel");
+    }
+    EXPECT_EQ(Errors(), 0) << ErrorLines();
+}
+
+}  // namespace
