@@ -56,6 +56,15 @@ void GamePlay::TrackTakenFingers(const engine::Input& input) {
     std::erase_if(takenFingers, [&live](int finger) { return !live.contains(finger); });
 }
 
+std::optional<glm::vec2> GamePlay::PrimaryPress(const engine::Input& input) {
+    if (input.GetMouseButtonDown(0)) return input.MousePosition();
+    // On a touch screen the first finger's touch-down is a press of the primary button too; the
+    // platforms drop the mouse copies they make of touches, so a tap still presses only once.
+    if (input.TouchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Began)
+        return input.GetTouch(0).position;
+    return std::nullopt;
+}
+
 engine::Camera* GamePlay::PickCamera() {
     engine::Camera* camera = engine::Camera::Main(GetWorld());
     if (camera == nullptr) ReportError("No main camera to pick through");
@@ -83,11 +92,11 @@ void GamePlay::TouchPick(const engine::Input& input) {
 }
 
 void GamePlay::ClickPick(const engine::Input& input) {
-    if (!input.GetMouseButtonDown(0)) return;
-    if (PointerOverControl(input.MousePosition())) return;
+    const std::optional<glm::vec2> at = PrimaryPress(input);
+    if (!at || PointerOverControl(*at)) return;
     engine::Camera* camera = PickCamera();
     if (camera == nullptr) return;
-    const engine::Ray ray = camera->ScreenPointToRay(input.MousePosition());
+    const engine::Ray ray = camera->ScreenPointToRay(*at);
     engine::RaycastHit hit;
     if (!engine::PhysicsWorld::Of(GetWorld())
              .Raycast(ray.origin, ray.direction, CLICK_PICK_LENGTH, hit, &camera->Object())) {

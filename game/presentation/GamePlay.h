@@ -11,6 +11,9 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
+#include <glm/vec2.hpp>
+
+#include <optional>
 #include <set>
 
 namespace engine {
@@ -37,6 +40,8 @@ class GamePlay : public engine::Component {
     /// near plane from which the forward axis runs through the first thing under the finger (the
     /// near-plane point under the finger when nothing is there).
     static glm::vec3 TouchRayStart(engine::Camera& camera, glm::vec2 screenPoint);
+    /// Where the primary button went down this frame: the mouse's, else a tap of the first finger.
+    static std::optional<glm::vec2> PrimaryPress(const engine::Input& input);
 
     void Update() override;
 

@@ -370,6 +370,8 @@ void SdlPlatform::PollInput(engine::World& world, engine::Input& input) {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
+                // Where the mouse is made to send touches too, those copies would press twice.
+                if (event.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
                 const glm::vec2 at{event.tfinger.x * static_cast<float>(screen_.x),
                                    (1.0f - event.tfinger.y) * static_cast<float>(screen_.y)};
                 if (event.type == SDL_FINGERDOWN) {

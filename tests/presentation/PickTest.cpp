@@ -41,21 +41,20 @@ class PickTest : public PresentationFixture {
     bool OverControl(glm::vec2 at) { return engine::UiSystem::Of(world).WidgetAt(at) != nullptr; }
 };
 
-TEST_F(PickTest, ARestingFingerOnTheSelectionScreenPicksTheGunUnderItInEveryFrame) {
+TEST_F(PickTest, ATapOnAGunOfTheSelectionScreenTakesItIntoTheFiringView) {
     const glm::vec2 at = OnScreen(Gun());
     // The gun shows above the selection controls, well off the screen's centre line.
     ASSERT_FALSE(OverControl(at));
     ASSERT_GT(at.y, 720.0f * 0.55f);
     Frame([at](engine::Input& in) { in.BeginTouch(0, at); });
     EXPECT_EQ(Picked(), &Gun());
-    // The touch pick changes no camera and no panel.
-    EXPECT_EQ(MainCamera().Object().Name(), "SelectCamera");
-    EXPECT_FALSE(HudShown());
-    EXPECT_EQ(game::GameStatus::CurrentScreen, "SelectWeaponPanel");
-
-    Picker().selectedWeapon = nullptr;
-    Frames(1);  // the finger stays where it is
-    EXPECT_EQ(Picked(), &Gun());
+    // A tap is also a press of the primary button: the click pick runs as for the mouse.
+    EXPECT_NE(MainCamera().Object().Name(), "SelectCamera");
+    EXPECT_TRUE(HudShown());
+    EXPECT_EQ(game::GameStatus::CurrentScreen, "HudPanel");
+    Frame([](engine::Input& in) { in.EndTouch(0); });
+    Frames(1);
+    EXPECT_EQ(CamerasOn(), 1);
     EXPECT_EQ(Errors(), 0);
 }
 
@@ -93,13 +92,21 @@ TEST_F(PickTest, WithTwoFingersOnlyTheFirstCanPick) {
     EXPECT_EQ(Picked(), &Gun());
 }
 
-TEST_F(PickTest, ASlidingFingerDoesNotPickUntilItRests) {
+TEST_F(PickTest, ASlidingFingerDoesNotPickUntilItRestsThenPicksInEveryFrame) {
     Frame([&](engine::Input& in) { in.BeginTouch(0, Nowhere()); });
     const glm::vec2 gun = OnScreen(Gun());
     Frame([gun](engine::Input& in) { in.MoveTouch(0, gun); });
     EXPECT_EQ(Picked(), nullptr);
     Frames(1);  // held still over the gun now
     EXPECT_EQ(Picked(), &Gun());
+    // The resting finger's pick changes no camera and no panel (its touch-down picked nothing).
+    EXPECT_EQ(MainCamera().Object().Name(), "SelectCamera");
+    EXPECT_FALSE(HudShown());
+    EXPECT_EQ(game::GameStatus::CurrentScreen, "SelectWeaponPanel");
+    Picker().selectedWeapon = nullptr;
+    Frames(1);
+    EXPECT_EQ(Picked(), &Gun());
+    EXPECT_EQ(Errors(), 0);
 }
 
 TEST_F(PickTest, APressThatLandsOnAControlNeverPicks) {
