@@ -14,6 +14,10 @@
 namespace game {
 namespace {
 
+// Sums of frame times drift from a clip's length by rounding alone; the routine's waits allow the
+// same, so a cartridge and the stage it ends never fall into different frames.
+constexpr double DUE_TOLERANCE = 1e-6;
+
 engine::AudioSource* MainCameraSource() {
     engine::SceneObject* camera = engine::World::Current().FindWithTag("MainCamera");
     if (camera == nullptr) {
@@ -74,8 +78,14 @@ void Reload::Update() {
     engine::AnimationPlayer* anim = Animation();
     if (anim == nullptr || !reloading) return;
     if (!anim->IsPlaying(reloading->name) || counter >= ammo) return;
-    counterTime += static_cast<float>(GetWorld().DeltaTime());
-    if (static_cast<double>(counterTime) > LengthOf(*anim, reloading)) {
+    // The loading stage lasts exactly one clip a round. Each cartridge is due when its clip has
+    // played out, counted from the stage's start and not from the last cartridge's frame: frames
+    // seldom end on a clip's end, and what each cartridge waited past it would add up until the
+    // stage ended before the last one came. A cartridge due in the frame the stage ends still
+    // shows, since frame steps run before routines.
+    const double each = LengthOf(*anim, reloading);
+    counterTime += GetWorld().DeltaTime();
+    if (counterTime >= each - DUE_TOLERANCE) {
         if (engine::AudioSource* camera = MainCameraSource();
             camera != nullptr && !camera->IsPlaying()) {
             camera->SetLoop(true);
@@ -84,7 +94,7 @@ void Reload::Update() {
         }
         if (static_cast<size_t>(counter) < bullets.size())
             ShowMesh(bullets[static_cast<size_t>(counter)].Get(), true);
-        counterTime = 0.0f;
+        counterTime -= each;
         ++counter;
         GetLog().Info(std::to_string(counter));
     }
@@ -133,6 +143,7 @@ engine::Routine Reload::ReloadRoutine() {
         HideBullets();
         counter = 0;
     }
+    counterTime = 0.0;
     SetEnabled(false);
 }
 
@@ -142,7 +153,7 @@ void Reload::OnDisable() {
     if (!check) return;
     check = false;
     counter = 0;
-    counterTime = 0.0f;
+    counterTime = 0.0;
     HideBullets();
     // The looped loading sound would otherwise go on over whatever gun comes next.
     if (engine::SceneObject* camera = GetWorld().FindWithTag("MainCamera")) {

@@ -44,7 +44,8 @@ class Reload : public engine::Component {
     int ammo = 0;
     int counter = 0;
     bool check = false;
-    float counterTime = 0.0f;
+    /// Seconds of the loading stage not yet spent on a cartridge.
+    double counterTime = 0.0;
 };
 
 /// The reload press (the dispatcher's "ReloadButton"): a gun with a staged reload is refilled and

@@ -104,6 +104,34 @@ TEST_F(ReloadTest, RevolverShowsItsCartridgesOneByOne) {
     EXPECT_EQ(gun.GetAmmo(), 5);
 }
 
+TEST_F(ReloadTest, RevolverShowsAllSixCartridgesOneByOneAtAnyFrameRate) {
+    game::Player& gun = Enter(MAGNUM);
+    auto* reload = Gun().GetComponent<game::Reload>();
+    const double each = reload->reloading->length;
+    // One reload after the other on the same gun: what one leaves over must not hurry the next.
+    for (const int fps : {30, 50, 60, 90, 120, 144, 60}) {
+        const double dt = 1.0 / fps;
+        Empty(gun);
+        game::ReloadPress();
+        std::vector<double> appeared;
+        int shown = 0;
+        for (int f = 0; f < 20 * fps && (reload->Enabled() || f == 0); ++f) {
+            world.Step(dt);
+            const int now = CartridgesShown();
+            ASSERT_LE(now - shown, 1) << fps << " fps: two cartridges in one frame";
+            if (now > shown) appeared.push_back(world.Time());
+            shown = std::max(shown, now);
+        }
+        ASSERT_FALSE(reload->Enabled()) << fps << " fps: the reload never ended";
+        ASSERT_EQ(appeared.size(), 6u) << fps << " fps";
+        for (size_t i = 1; i < appeared.size(); ++i)
+            EXPECT_NEAR(appeared[i] - appeared[i - 1], each, 1.5 * dt) << fps << " fps, " << i;
+        EXPECT_EQ(CartridgesShown(), 0) << fps << " fps: all hide at the end";
+        EXPECT_TRUE(InFiringState()) << fps << " fps";
+    }
+    EXPECT_EQ(Errors(), 0);
+}
+
 TEST_F(ReloadTest, GunSwitchedAwayMidReloadFinishesItWhenItComesBack) {
     game::Player& gun = Enter(PUMP);
     auto* reload = Gun().GetComponent<game::Reload>();
