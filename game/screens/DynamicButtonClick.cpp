@@ -115,7 +115,8 @@ void CycleFireMode(DynamicButtonClick& dispatcher, const ControlPress&) {
     dispatcher.UpdateGunAttributes(FIRE_MODE_BUTTON);
 }
 
-// A gun switch from the display refills the new gun, unlike the direct hooks of ButtonHandler.
+// A gun switch from the display refills the new gun, unlike the direct hooks of ButtonHandler;
+// both give it a mode it has and its own camera.
 void SwitchGun(bool next) {
     GunHandler* rack = DynamicButtonClick::GunHandle();
     if (rack == nullptr) return;
@@ -125,6 +126,7 @@ void SwitchGun(bool next) {
         rack->PreviousGun();
     }
     if (Player* player = rack->CurrentPlayer()) player->UpdateChamber();
+    DynamicButtonClick::FitModeAndCameraToCurrentGun();
 }
 
 void PickGun(DynamicButtonClick& dispatcher, const ControlPress& press) {

@@ -91,6 +91,9 @@ class DynamicButtonClick : public engine::Component {
     /// player, the display in its firing state and the gun's starting mode, so that what the
     /// display shows is the gun in view. No visit counted, no panel switched.
     static void ShowCurrentGunWithDisplay();
+    /// After a gun switch: the mode on the fire-mode button stays if the new gun has it, else it
+    /// becomes the new gun's starting mode; the new gun's camera comes on.
+    static void FitModeAndCameraToCurrentGun();
 
     /// The loading step.
     void Update() override;

@@ -3,6 +3,7 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "game/screens/DynamicButtonClick.h"
 #include "game/state/GameStatus.h"
 #include "game/state/Report.h"
 #include "game/state/ScreenList.h"
@@ -74,11 +75,17 @@ void ButtonHandler::Reload() {
 }
 
 void ButtonHandler::NextGun() {
-    if (GunHandler* rack = GunHandle()) rack->NextGun();
+    GunHandler* rack = GunHandle();
+    if (rack == nullptr) return;
+    rack->NextGun();
+    DynamicButtonClick::FitModeAndCameraToCurrentGun();
 }
 
 void ButtonHandler::PreviousGun() {
-    if (GunHandler* rack = GunHandle()) rack->PreviousGun();
+    GunHandler* rack = GunHandle();
+    if (rack == nullptr) return;
+    rack->PreviousGun();
+    DynamicButtonClick::FitModeAndCameraToCurrentGun();
 }
 
 void ButtonHandler::OnPointerDown() {

@@ -64,7 +64,31 @@ std::string_view NextMode(std::string_view word, const Player& gun) {
     return {};
 }
 
+bool Supports(const Player& gun, std::string_view word) {
+    return (word == "SINGLE" && gun.single) || (word == "SEMI" && gun.semi) ||
+           (word == "BURST" && gun.burst);
+}
+
 }  // namespace
+
+void DynamicButtonClick::FitModeAndCameraToCurrentGun() {
+    GunHandler* rack = GunHandle();
+    if (rack == nullptr) return;
+    Player* player = rack->CurrentPlayer();
+    if (player == nullptr) return;
+    engine::Text* label = HudLabel(FIRE_MODE_BUTTON);
+    if (label == nullptr) return;
+    // A gun never fires in a mode it lacks: the crossbow kept in BURST would fire half a second
+    // after each press, as a burst.
+    if (!Supports(*player, label->text)) {
+        const int index = rack->GetCurrentGunIndex();
+        if (index < 0 || index >= GUN_COUNT) return;
+        label->text = std::string(GunCatalogue()[static_cast<size_t>(index)].startingMode);
+    }
+    Variable::SetMode(label->text);
+    // The camera distance is the gun's own: a small gun must not stay in the far camera.
+    (void)Variable::GetCurrentGunName();
+}
 
 void DynamicButtonClick::EnterFiringView(int gunIndex) {
     if (gunIndex < 0 || gunIndex >= GUN_COUNT) {

@@ -88,4 +88,53 @@ TEST_F(SeenTest, EveryRoadShowsAsManyIconsAsTheCurrentGunHasRoundsUpToFifteen) {
     EXPECT_EQ(Errors(), 0) << ErrorLines();
 }
 
+TEST_F(SeenTest, AGunSwitchGivesTheNewGunAModeItHasAndItsOwnCamera) {
+    struct Case {
+        const char* pick;
+        int modePresses;     ///< presses of the fire-mode button before the switch
+        const char* change;  ///< "NextGunButton" or "PreviousGunButton"
+        int gun;
+        const char* mode;
+        const char* camera;
+    };
+    const Case cases[] = {
+        // BURST, which the crossbow lacks: its starting mode instead.
+        {"Weapon12", 1, "NextGunButton", 12, "SINGLE", "MediumCamera"},
+        // BURST onto a gun with single and semi only.
+        {"Weapon3", 2, "NextGunButton", 3, "SINGLE", "MediumCamera"},
+        // SINGLE onto the minigun, which has semi alone.
+        {"Weapon10", 0, "NextGunButton", 10, "SEMI", "FarCamera"},
+        // A mode the new gun has stays.
+        {"Weapon10", 1, "NextGunButton", 10, "SEMI", "FarCamera"},
+        {"Weapon11", 0, "PreviousGunButton", 9, "SEMI", "MediumCamera"},
+        // Round the end of the rack, from the far camera to the close one.
+        {"Weapon17", 0, "NextGunButton", 0, "SINGLE", "CloseCamera"},
+        {"Weapon1", 0, "PreviousGunButton", 16, "SINGLE", "FarCamera"},
+    };
+    for (const Case& c : cases) {
+        const std::string where = std::string(c.pick) + " then " + c.change;
+        Pick(c.pick);
+        for (int i = 0; i < c.modePresses; ++i)
+            Press("SingleSemiButton");
+        Press(c.change);
+        Frames(1);
+        ASSERT_EQ(game::GunHandler::index, c.gun) << where;
+        EXPECT_EQ(ModeLabel(), c.mode) << where;
+        const std::string mode = c.mode;
+        EXPECT_EQ(game::Variable::Single, mode == "SINGLE") << where;
+        EXPECT_EQ(game::Variable::Semi, mode == "SEMI") << where;
+        EXPECT_FALSE(game::Variable::Burst) << where;
+        EXPECT_EQ(CameraOn(), c.camera) << where;
+        Press("BackButton");
+        Seconds(0.5);
+    }
+    // The crossbow switched to from BURST fires on its press, not half a second later.
+    Pick("Weapon12");
+    Press("SingleSemiButton");
+    Press("NextGunButton");
+    Press("FireButton");
+    EXPECT_EQ(Current().GetAmmo(), 0);
+    EXPECT_EQ(Errors(), 0) << ErrorLines();
+}
+
 }  // namespace
