@@ -1,6 +1,8 @@
 #include "engine/OutputFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +35,64 @@ std::string TemporaryNameFor(const std::string& path) {
     // Hidden, so that a folder listing during the write shows only finished files.
     return folder + "." + base + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(salt) +
            "-" + std::to_string(counter.fetch_add(1));
+}
+
+namespace {
+
+// The process id in a temporary's name, after "PREFIX"; 0 when there is none.
+long ProcessOf(const std::string& name, const std::string& prefix) {
+    if (name.rfind(prefix, 0) != 0) return 0;
+    long pid = 0;
+    for (size_t i = prefix.size(); i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) {
+        pid = pid * 10 + (name[i] - '0');
+        if (pid > 1'000'000'000) return 0;
+    }
+    return pid;
+}
+
+}  // namespace
+
+void RemoveStaleTemporaries(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string prefix = "." + base + ".tmp-";
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const long pid = ProcessOf(name, prefix);
+        if (pid <= 0) continue;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            ::unlinkat(::dirfd(dir), name.c_str(), 0);
+        }
+    }
+    ::closedir(dir);
+}
+
+bool MakePrivateFolders(const std::string& folder, std::string& error) {
+    if (folder.empty()) {
+        error = "no folder";
+        return false;
+    }
+    size_t start = 0;
+    while (start <= folder.size()) {
+        const size_t slash = folder.find('/', start);
+        const size_t end = slash == std::string::npos ? folder.size() : slash;
+        const std::string partial = folder.substr(0, end);
+        if (!partial.empty() && ::mkdir(partial.c_str(), 0700) != 0 && errno != EEXIST) {
+            error = "cannot make the folder " + partial + ": " + Describe(errno);
+            return false;
+        }
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        error = "not a folder: " + folder;
+        return false;
+    }
+    return true;
 }
 
 OutputFile::~OutputFile() {

@@ -60,4 +60,11 @@ bool WriteWholeFile(const std::string& path, std::string_view data, std::string&
 /// A name unique to this process and call, for a temporary file beside `path`.
 std::string TemporaryNameFor(const std::string& path);
 
+/// Removes the temporaries of `path` that a process which is gone left behind (a crash, a kill);
+/// those of a running one are its save in progress and stay.
+void RemoveStaleTemporaries(const std::string& path);
+
+/// mkdir -p, each level it makes private to the user (0700); false with the reason.
+bool MakePrivateFolders(const std::string& folder, std::string& error);
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/SettingsStore.h"
 
 #include "engine/Log.h"
+#include "engine/OutputFile.h"
 
 #include <cerrno>
 #include <charconv>
@@ -67,11 +68,18 @@ bool Unescape(std::string_view text, std::string& out) {
     return true;
 }
 
-// The whole file, or false with the reason.
+// The whole file, or false with the reason. Only a regular file of a sane size: a link to a
+// device would be read for ever.
 bool ReadWhole(const std::string& path, std::string& text, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = std::string("cannot be read: ") + std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "is not a regular file";
+        ::close(fd);
         return false;
     }
     text.clear();
@@ -86,6 +94,11 @@ bool ReadWhole(const std::string& path, std::string& text, std::string& error) {
             return false;
         }
         text.append(buffer, static_cast<size_t>(n));
+        if (text.size() > SettingsStore::MAX_FILE_BYTES) {
+            error = "is larger than " + std::to_string(SettingsStore::MAX_FILE_BYTES) + " bytes";
+            ::close(fd);
+            return false;
+        }
     }
     ::close(fd);
     return true;
@@ -193,8 +206,10 @@ bool SettingsStore::Parse(std::string_view text, std::map<std::string, Value, st
 void SettingsStore::Load() {
     values_.clear();
     if (path_.empty()) return;
+    RemoveStaleTemporaries(path_);
     std::error_code ec;
-    if (!std::filesystem::exists(path_, ec)) return;
+    // A link that leads nowhere is still something at the name: it is moved aside too.
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path_, ec))) return;
     std::string text;
     std::string error;
     // A read that fails part way must not pass for a shorter file: the values it lost would be
@@ -204,7 +219,7 @@ void SettingsStore::Load() {
     values_.clear();
     // Keep the damaged file for the player or a maintainer; never write over it.
     std::string aside = path_ + ".corrupt";
-    for (int n = 1; std::filesystem::exists(aside, ec); ++n) {
+    for (int n = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n) {
         aside = path_ + ".corrupt." + std::to_string(n);
     }
     std::filesystem::rename(path_, aside, ec);
@@ -218,38 +233,26 @@ void SettingsStore::Load() {
 bool SettingsStore::Save() {
     if (path_.empty()) return true;
     const std::string text = Serialize(values_);
-    const std::string temp = path_ + ".tmp";
-    std::error_code ec;
-    const auto parent = std::filesystem::path(path_).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    auto fail = [&](const std::string& what) {
-        ::unlink(temp.c_str());
-        if (log_ != nullptr) log_->Error("Settings file " + path_ + " not saved: " + what);
+    std::string error;
+    const auto parent = std::filesystem::path(path_).parent_path().string();
+    if (!parent.empty() && !MakePrivateFolders(parent, error)) {
+        if (log_ != nullptr) log_->Error("Settings file " + path_ + " not saved: " + error);
         return false;
-    };
-    // A temporary left by a crash is never reused: it may carry wider permissions than 0600,
-    // which the rename would hand on to the settings file, or be a link to somewhere else.
-    ::unlink(temp.c_str());
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return fail(std::strerror(errno));
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR) continue;
-            const std::string reason = n < 0 ? std::strerror(errno) : std::strerror(ENOSPC);
-            ::close(fd);
-            return fail(reason);
-        }
-        written += static_cast<size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        const std::string reason = std::strerror(errno);
-        ::close(fd);
-        return fail(reason);
+    // The one fixed temporary name of earlier versions, if a crash left it: never reused, it may
+    // be open to all or a link to somewhere else.
+    ::unlink((path_ + ".tmp").c_str());
+    // Each save has a temporary of its own, so that two games saving at once never take each
+    // other's; the last whole save wins. Readable by this user only, and on the disk before it
+    // replaces the old file.
+    OutputFileRules rules;
+    rules.allowDevices = false;
+    rules.mode = 0600;
+    rules.sync = true;
+    if (!WriteWholeFile(path_, text, error, rules)) {
+        if (log_ != nullptr) log_->Error("Settings file " + path_ + " not saved: " + error);
+        return false;
     }
-    if (::close(fd) != 0) return fail(std::strerror(errno));
-    if (::rename(temp.c_str(), path_.c_str()) != 0) return fail(std::strerror(errno));
     return true;
 }
 

@@ -16,6 +16,8 @@ class Log;
 class SettingsStore {
   public:
     using Value = std::variant<int, float, std::string>;
+    /// A settings file larger than this is damaged (a handful of keys is a few hundred bytes).
+    static constexpr size_t MAX_FILE_BYTES = 1 << 20;
 
     /// An in-memory store that never touches a file.
     SettingsStore() = default;

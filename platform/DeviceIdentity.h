@@ -3,6 +3,7 @@
 // first start and kept in the game's data folder for this user. It is never derived from a
 // system-wide machine id, so it cannot be used to follow the user across other applications.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,17 @@ std::optional<std::string> AndroidIdFromEnvironment();
 /// cannot be used.
 std::optional<std::string> LoadOrCreateDeviceIdentity(const std::string& folder,
                                                       std::string& error);
+/// The same; `notice` says, for one error line, when a damaged identifier file was kept aside
+/// as "device-id.corrupt" and replaced. A folder or an unreadable file at the name is left as it
+/// is (empty, with the reason). Temporaries that a crashed start left behind are removed.
+std::optional<std::string> LoadOrCreateDeviceIdentity(const std::string& folder, std::string& error,
+                                                      std::string& notice);
+
+/// What both platforms answer for "android_id": the kept identifier, or, when `folder` cannot keep
+/// one, an identifier of this run's own (so that such players do not all share one). Each problem
+/// is one line to `report`; `error` keeps why the folder could not be used (empty when it could).
+std::string KeptOrRunOnlyIdentity(const std::string& folder, std::string& error,
+                                  const std::function<void(const std::string&)>& report);
 
 /// True for what LoadOrCreateDeviceIdentity makes: 32 lower-case hexadecimal digits.
 bool IsDeviceIdentity(const std::string& text);

@@ -9,6 +9,8 @@
 #include "game/weapons/Variable.h"
 
 #include <filesystem>
+
+#include "engine/OutputFile.h"
 #include <system_error>
 
 namespace game {
@@ -42,10 +44,10 @@ void Developer::SaveShot() {
     const std::string path = ShotPath(file);
     // The number is used up even when the folder cannot be made: the platform simply writes no
     // file then, and the log says why.
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    if (error) {
-        GetLog().Error("Screenshot folder for " + path + " cannot be made: " + error.message());
+    // Private to the user, like the rest of the data folder.
+    std::string error;
+    if (!engine::MakePrivateFolders(std::filesystem::path(path).parent_path().string(), error)) {
+        GetLog().Error("Screenshot folder for " + path + " cannot be made: " + error);
     }
     GetWorld().GetPlatform().RequestScreenshot(path, SHOT_ENLARGEMENT);
     GetLog().Info("Screenshot : " + path);

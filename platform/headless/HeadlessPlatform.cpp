@@ -2,10 +2,16 @@
 
 #include <cstdlib>
 
+#include "engine/Log.h"
+#include "engine/World.h"
 #include "platform/DeviceIdentity.h"
 #include "platform/UrlOpener.h"
 
 namespace platform {
+
+void ReportToLog(const std::string& line) {
+    if (engine::World::HasCurrent()) engine::World::Current().GetLog().Error(line);
+}
 
 std::string UserDataFolder() {
     if (const char* dir = std::getenv("GUNSIM_DATA_DIR"); dir != nullptr && *dir != '\0') {
@@ -34,8 +40,7 @@ std::optional<std::string> HeadlessPlatform::SecureSetting(const std::string& na
     if (auto fromEnvironment = AndroidIdFromEnvironment()) return fromEnvironment;
     // Kept for the run, as a phone's identifier does not change under a running game.
     if (!androidId_) {
-        identityError_.clear();
-        androidId_ = LoadOrCreateDeviceIdentity(config_.identityFolder, identityError_);
+        androidId_ = KeptOrRunOnlyIdentity(config_.identityFolder, identityError_, ReportToLog);
     }
     return androidId_;
 }

@@ -66,7 +66,8 @@ class HeadlessPlatform : public engine::Platform {
 
     const PlatformRecord& Record() const { return record_; }
     PlatformRecord& MutableRecord() { return record_; }
-    /// Why the last SecureSetting("android_id") found no identifier; empty when it found one.
+    /// Why the data folder could not keep the identifier (the run then has one of its own); empty
+    /// when it could.
     const std::string& IdentityError() const { return identityError_; }
 
   private:
@@ -75,6 +76,10 @@ class HeadlessPlatform : public engine::Platform {
     std::optional<std::string> androidId_;
     std::string identityError_;
 };
+
+/// Writes an error line to the running world's log, when there is one (both platforms' problems
+/// with the identifier file).
+void ReportToLog(const std::string& line);
 
 /// The game's data folder for this user: $GUNSIM_DATA_DIR, else $XDG_DATA_HOME/gunsim, else
 /// ~/.local/share/gunsim. Shared by both platforms.

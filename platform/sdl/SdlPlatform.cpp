@@ -148,7 +148,7 @@ std::optional<std::string> SdlPlatform::SecureSetting(const std::string& name) {
     if (auto fromEnvironment = AndroidIdFromEnvironment()) return fromEnvironment;
     if (!androidIdLoaded_) {
         std::string error;
-        androidId_ = LoadOrCreateDeviceIdentity(UserDataFolder(), error);
+        androidId_ = KeptOrRunOnlyIdentity(UserDataFolder(), error, ReportToLog);
         androidIdLoaded_ = true;
     }
     return androidId_;

@@ -79,14 +79,20 @@ TEST_F(DeviceIdentityTest, ADamagedFileIsReplacedAndAnUnusableFolderIsAnError) {
     EXPECT_TRUE(platform::IsDeviceIdentity(*identity));
     EXPECT_EQ(Device().SecureSetting("android_id"), identity);
 
-    // A file where the folder should be.
+    // A file where the folder should be: the reason is kept, and the run gets an identifier of its
+    // own rather than the one every such player would share.
     const fs::path blocked = folder.parent_path() / "blocked";
     std::ofstream(blocked) << "x";
     platform::HeadlessConfig config;
     config.identityFolder = blocked.string();
     platform::HeadlessPlatform device(config);
-    EXPECT_FALSE(device.SecureSetting("android_id"));
-    EXPECT_FALSE(device.IdentityError().empty());
+    platform::HeadlessPlatform another(config);
+    const auto runOnly = device.SecureSetting("android_id");
+    ASSERT_TRUE(runOnly);
+    EXPECT_TRUE(platform::IsDeviceIdentity(*runOnly));
+    EXPECT_NE(another.SecureSetting("android_id"), runOnly);
+    EXPECT_NE(device.IdentityError().find("not a folder"), std::string::npos)
+        << device.IdentityError();
 }
 
 TEST_F(DeviceIdentityTest, GamesStartingAtOnceAgreeOnOneIdentifier) {

@@ -2,8 +2,12 @@
 // line and stay beside the new file; a failed save leaves the old file as it was.
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -112,13 +116,24 @@ TEST_F(SettingsStoreTest, FailedSaveKeepsTheOldFileAndSaysSoOnce) {
     store.SetInt("Kept", 1);
     ASSERT_TRUE(store.Save());
     const std::string before = ReadFile(path);
-    // The temporary file cannot be made (a folder stands in its place; works even for root).
-    fs::create_directory(path + ".tmp");
+    // A disk that is full past the old file's size (a file-size limit on this test's process; the
+    // write then fails with EFBIG, as it would with ENOSPC).
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit tight{before.size(), old.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
     store.SetInt("Kept", 2);
+    store.SetString("Longer", "than the old file");
     EXPECT_FALSE(store.Save());
+    ::setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_EQ(ReadFile(path), before);
     EXPECT_EQ(memory->CountLevel(engine::LogLevel::Error), 1);
-    fs::remove(path + ".tmp");
+    EXPECT_TRUE(memory->Contains("File too large"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(fs::path(path).parent_path()),
+                            fs::directory_iterator()),
+              1)
+        << "the temporary was left";
     EXPECT_TRUE(store.Save());
     engine::SettingsStore again(path, &log);
     again.Load();

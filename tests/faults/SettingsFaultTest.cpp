@@ -80,7 +80,7 @@ TEST_F(SettingsFaultTest, AFolderWhereTheFileShouldBeIsKeptAsideAndSavingWorksAg
     store.Load();
     EXPECT_EQ(store.Size(), 0u);
     ASSERT_EQ(Errors(), 1);
-    EXPECT_TRUE(memory->Contains("cannot be read")) << memory->Lines().back().text;
+    EXPECT_TRUE(memory->Contains("is not a regular file")) << memory->Lines().back().text;
     EXPECT_EQ(ReadFile(dir / "settings.txt.corrupt" / "keep.txt"), "the player's own");
 
     store.SetInt("ReturnCode", 1);
