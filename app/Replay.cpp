@@ -53,6 +53,30 @@ const std::map<std::string, CommandSpec>& Commands() {
     return commands;
 }
 
+// The names a `key` or `axis` command may give: those the game reads. A name it does not know
+// would pass silently and the replay would test nothing.
+const std::vector<std::string>& KeyNames() {
+    static const std::vector<std::string> names = {"Escape", "Delete", "J",   "Left",
+                                                   "Right",  "Up",     "Down"};
+    return names;
+}
+const std::vector<std::string>& AxisNames() {
+    static const std::vector<std::string> names = {"Horizontal", "Vertical"};
+    return names;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names)
+        out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
+// A word of the file as a message quotes it: short and printable.
+std::string Quote(const std::string& word) {
+    return "\"" + engine::Printable(word, 60) + "\"";
+}
+
 bool ParseNumber(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     auto r = std::from_chars(text.data(), end, out);
@@ -73,13 +97,21 @@ bool ParseReplay(const std::string& file, const std::string& text, ReplayScript&
                  std::string& error) {
     script.file = file;
     script.commands.clear();
-    std::istringstream in(text);
+    // Editors on some systems start a UTF-8 file with a byte-order mark; it is no command.
+    constexpr std::string_view BOM = "\xEF\xBB\xBF";
+    std::istringstream in(text.rfind(BOM, 0) == 0 ? text.substr(BOM.size()) : text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
         const std::string where = file + ":" + std::to_string(number) + ": ";
         if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        // Comments may run on; a command this long is no command.
+        if (line.size() > MAX_REPLAY_LINE) {
+            error = where + "the line is longer than " + std::to_string(MAX_REPLAY_LINE) +
+                    " characters";
+            return false;
+        }
         std::istringstream words(line);
         ReplayCommand command;
         command.line = number;
@@ -88,7 +120,7 @@ bool ParseReplay(const std::string& file, const std::string& text, ReplayScript&
             command.args.push_back(word);
         auto spec = Commands().find(command.name);
         if (spec == Commands().end()) {
-            error = where + "unknown command \"" + command.name + "\"";
+            error = where + "unknown command " + Quote(command.name);
             return false;
         }
         if (command.args.size() < spec->second.minArgs ||
@@ -106,12 +138,21 @@ bool ParseReplay(const std::string& file, const std::string& text, ReplayScript&
             double value = 0.0;
             if (!ParseNumber(command.args[index], value) || value < range.first - EPSILON ||
                 value > range.second + EPSILON) {
-                error = where + "\"" + command.args[index] + "\" is not a number in " +
+                error = where + Quote(command.args[index]) + " is not a number in " +
                         std::to_string(range.first) + " to " + std::to_string(range.second) +
                         " (expected \"" + spec->second.usage + "\")";
                 return false;
             }
             command.numbers[index] = value;
+        }
+        const std::vector<std::string>* known = command.name == "key"    ? &KeyNames()
+                                                : command.name == "axis" ? &AxisNames()
+                                                                         : nullptr;
+        if (known != nullptr &&
+            std::find(known->begin(), known->end(), command.args[0]) == known->end()) {
+            error = where + "the game reads no " + command.name + " named " +
+                    Quote(command.args[0]) + " (it knows " + Joined(*known) + ")";
+            return false;
         }
         if (command.name == "ad" && command.args[0] != "close") {
             error = where + "expected \"ad close\"";
@@ -121,8 +162,8 @@ bool ParseReplay(const std::string& file, const std::string& text, ReplayScript&
         // named (--state-dir, --capture-dir).
         if ((command.name == "state" || command.name == "shot") &&
             !IsSafeFileName(command.args[0])) {
-            error = where + "\"" + engine::Printable(command.args[0], 60) +
-                    "\" is not a file name: letters, digits, \"_\", \"-\" and inner dots, " +
+            error = where + Quote(command.args[0]) +
+                    " is not a file name: letters, digits, \"_\", \"-\" and inner dots, " +
                     (command.name == "state" ? "written inside --state-dir"
                                              : "written inside --capture-dir");
             return false;
@@ -151,6 +192,13 @@ bool LoadReplay(const std::string& file, ReplayScript& script, std::string& erro
             return result;
         }
         text.append(buffer, static_cast<size_t>(n));
+        // A device or an endless pipe would be read until memory ran out.
+        if (text.size() > MAX_REPLAY_BYTES) {
+            ::close(fd);
+            error = file + ":0: is larger than " + std::to_string(MAX_REPLAY_BYTES) +
+                    " bytes, more than any replay";
+            return false;
+        }
     }
     ::close(fd);
     return ParseReplay(file, text, script, error);
@@ -158,7 +206,8 @@ bool LoadReplay(const std::string& file, ReplayScript& script, std::string& erro
 
 void ReplayPlayer::Fail(const ReplayCommand& command, int code, const std::string& what) {
     failureCode_ = code;
-    failure_ = script_.file + ":" + std::to_string(command.line) + ": " + what;
+    failure_ =
+        script_.file + ":" + std::to_string(command.line) + ": " + engine::Printable(what, 300);
     next_ = script_.commands.size();
 }
 
@@ -216,8 +265,7 @@ ReplayPlayer::Outcome ReplayPlayer::Run(const ReplayCommand& command, engine::Wo
         if (elapsed >= limit - EPSILON) {
             Fail(command, 3,
                  "until " + command.args[0] + ": the panel was not shown within " +
-                     command.args[command.args.size() > 1 ? 1 : 0] +
-                     (command.args.size() > 1 ? " seconds" : " (60 seconds)"));
+                     (command.args.size() > 1 ? command.args[1] : std::string("60")) + " seconds");
             return Outcome::Pending;
         }
         return Outcome::Pending;

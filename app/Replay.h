@@ -29,6 +29,11 @@ struct ReplayScript {
     std::vector<ReplayCommand> commands;
 };
 
+/// The largest replay file and the longest line read: a replay is a page of commands, and a
+/// device or a runaway file must not be read until memory runs out.
+inline constexpr size_t MAX_REPLAY_BYTES = 4u << 20;
+inline constexpr size_t MAX_REPLAY_LINE = 4096;
+
 /// True for a name a replay may give to a file it writes (`state`, `shot`): letters, digits, "_",
 /// "-" and inner dots, at most 100 characters, so it stays inside the folder the command line
 /// named.
