@@ -60,7 +60,19 @@ std::string UsageText() {
            "  --ad-fill F          share of ad requests that get an ad, 0 to 1 (default 1)\n"
            "  --monkey N           N random player events, invariants checked every frame\n"
            "                       (exit 4 at the first broken one)\n"
-           "  --help, --version\n";
+           "  --fps N              the window's frame cap (default: the display's rate, or 60;\n"
+           "                       0: none)\n"
+           "  --help, --version\n"
+           "\n"
+           "Exit status:\n"
+           "  0  done (the window closed, the replay or the run's length ended)\n"
+           "  2  a bad command line or replay file\n"
+           "  3  a replay's until timed out or it named a control that is not on screen\n"
+           "  4  a monkey run found a broken invariant\n"
+           "  5  an output (log, state, picture, this text) could not be written whole\n"
+           "  6  no display for the window: try --offscreen\n"
+           "  7  no window or OpenGL 3.3 context could be had\n"
+           "  128+N  stopped by signal N\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -105,6 +117,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
              if (!ParseInteger(v, n) || n < 0)
                  return "--monkey wants a number of events >= 0, not \"" + Quoted(v) + "\"";
              o.monkey = n;
+             return {};
+         }},
+        {"--fps",
+         [&](const std::string& v) -> std::string {
+             int n = 0;
+             if (!ParseInteger(v, n) || n < 0 || n > 1000)
+                 return "--fps wants frames a second from 0 (no cap) to 1000, not \"" + Quoted(v) +
+                        "\"";
+             o.fps = n;
              return {};
          }},
         {"--size",

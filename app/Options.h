@@ -45,6 +45,9 @@ struct Options {
     double adFill = 1.0;
     /// Random player events of a monkey run (headless), which checks the invariants every frame.
     std::optional<int64_t> monkey;
+    /// The window's frame cap, frames a second (0: none beyond the display's own wait); unset:
+    /// the display's refresh rate, or 60 when it does not say.
+    std::optional<int> fps;
     bool help = false;
     bool version = false;
 };

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "app/HeadlessRunner.h"
 #include "app/Replay.h"
@@ -94,11 +95,13 @@ int RunWindow(const Options& options) {
     }
 
     std::string error;
-    std::unique_ptr<platform::SdlPlatform> device = platform::SdlPlatform::Create(config, error);
+    bool noDisplay = false;
+    std::unique_ptr<platform::SdlPlatform> device =
+        platform::SdlPlatform::Create(config, error, noDisplay);
     graphicsDriverLoaded = true;
     if (!device) {
         std::fprintf(stderr, "gunsim: %s\n", error.c_str());
-        return NO_DISPLAY_EXIT_CODE;
+        return noDisplay ? NO_DISPLAY_EXIT_CODE : WINDOW_FAILED_EXIT_CODE;
     }
 
     RunBackend backend;
@@ -126,6 +129,32 @@ int RunWindow(const Options& options) {
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     bool first = true;
+    // A display that does not wait for its refresh (a virtual one, a driver without vsync) would
+    // let the loop spin as fast as the machine goes; the cap is a floor under each frame's length
+    // that a working vsync at the same rate never notices.
+    const int refresh = device->RefreshRate();
+    const int fps = options.fps ? *options.fps : (refresh > 0 ? refresh : DEFAULT_FPS);
+    const Clock::duration period =
+        fps > 0
+            ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps))
+            : Clock::duration::zero();
+    Clock::time_point nextFrame = Clock::now();
+    // Waits out the rest of the frame's share of a second, and the time the window is away.
+    auto rest = [&] {
+        if (offscreen) return;
+        if (device->WaitWhilePaused()) {
+            // The time away is not game time: the next frame is an ordinary one.
+            first = true;
+            nextFrame = Clock::now();
+        }
+        if (period == Clock::duration::zero()) return;
+        nextFrame += period;
+        const Clock::time_point now = Clock::now();
+        // Behind by more than a frame (a slow frame, a stall): start counting again from now
+        // rather than rushing to catch up.
+        if (nextFrame < now - period) nextFrame = now;
+        std::this_thread::sleep_until(nextFrame);
+    };
     if (!offscreen) {
         backend.frameSeconds = [&last, &first, &options] {
             const Clock::time_point now = Clock::now();
@@ -146,6 +175,7 @@ int RunWindow(const Options& options) {
         const Clock::time_point now = Clock::now();
         const double frameMs = std::chrono::duration<double, std::milli>(now - frameStart).count();
         frameStart = now;
+        rest();
         // The first frame compiles shaders and opens the font: told apart, not averaged in.
         if (frames++ == 0) {
             firstFrame = frameMs;

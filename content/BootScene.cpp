@@ -8,6 +8,7 @@
 #include "engine/ui/RectLayout.h"
 #include "game/screens/DynamicButtonClick.h"
 #include "game/screens/ScreenManager.h"
+#include "game/screens/SoundKeys.h"
 #include "game/state/ScreenList.h"
 
 namespace content {
@@ -52,6 +53,8 @@ void BuildBootScene(engine::Scene& scene) {
     BuildBootPresentation(scene);
 
     scene.Create("ButtonHandler")->AddComponent<game::DynamicButtonClick>();
+    // The kept master volume is the splash sound's already.
+    scene.Create("SoundKeys")->AddComponent<game::SoundKeys>();
 
     engine::SceneObject* start = scene.Create("ScreenManager");
     auto* manager = start->AddComponent<game::ScreenManager>();

@@ -13,6 +13,8 @@
 #include "game/screens/Back.h"
 #include "game/screens/DynamicButtonClick.h"
 #include "game/screens/ScreenManager.h"
+#include "game/screens/SoundKeys.h"
+#include "game/state/MasterVolume.h"
 #include "game/state/AudioList.h"
 #include "game/state/ScreenList.h"
 #include "game/weapons/HudPanel.h"
@@ -111,6 +113,21 @@ void BuildSettingPanel(GamePlayBuild& build) {
             build.dispatcher, "On");
         toggle->GetComponent<engine::Image>()->SetSprite(std::string("Texture/") + row.name + "On");
     }
+    // The master volume beside the two toggles: down, the level, up, and the mute.
+    constexpr float VOLUME_ROW = -160.0f;
+    AddLabel(scene, panel, "VolumeCaption",
+             RectLayout::At(Centre(), {360.0f, 78.0f}, {-170.0f, VOLUME_ROW}), "Volume", 34,
+             LIGHT_TEXT);
+    AddControl(scene, panel, "VolumeDownButton",
+               RectLayout::At(Centre(), {78.0f, 78.0f}, {50.0f, VOLUME_ROW}), build.dispatcher);
+    AddLabel(scene, panel, "VolumeValue",
+             RectLayout::At(Centre(), {120.0f, 78.0f}, {150.0f, VOLUME_ROW}),
+             game::MasterVolume::Label(), 30, LIGHT_TEXT);
+    AddControl(scene, panel, "VolumeUpButton",
+               RectLayout::At(Centre(), {78.0f, 78.0f}, {250.0f, VOLUME_ROW}), build.dispatcher);
+    AddControl(scene, panel, "MuteButton",
+               RectLayout::At(Centre(), {150.0f, 78.0f}, {390.0f, VOLUME_ROW}), build.dispatcher,
+               game::MasterVolume::Muted() ? "Unmute" : "Mute");
     AddControl(scene, panel, "BackButton",
                RectLayout::At({0.0f, 1.0f}, {200.0f, 70.0f}, {130.0f, -60.0f}), build.dispatcher,
                "BACK");
@@ -204,6 +221,7 @@ void BuildHudPanel(GamePlayBuild& build) {
 
 void BuildBackKey(GamePlayBuild& build) {
     build.scene.Create("Back")->AddComponent<game::Back>();
+    build.scene.Create("SoundKeys")->AddComponent<game::SoundKeys>();
 }
 
 void BuildScreenFlow(GamePlayBuild& build) {

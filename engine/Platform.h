@@ -52,6 +52,8 @@ class Platform {
     /// Starts `clip` on the voice of audio source `sourceId` (restarting it), looping or not.
     virtual void PlaySound(int sourceId, const AudioClip& clip, bool loop, float volume) = 0;
     virtual void StopSound(int sourceId) = 0;
+    /// Scales every sound the device plays, 0 (silent) to 1; a device without sound ignores it.
+    virtual void SetMasterVolume(float volume) { (void)volume; }
 
     /// Called once a frame after the frame steps; a windowed platform draws here.
     virtual void Render(World& world) { (void)world; }

@@ -47,6 +47,9 @@ constexpr Look LOOKS[] = {
     {"RotateLeftButton", "\u21BA"},
     {"RotateRightButton", "\u21BB"},
     {"PlayButton", ""},
+    {"VolumeDownButton", "\u2212"},
+    {"VolumeUpButton", "+"},
+    {"MuteButton", ""},
 };
 
 void Register(std::string_view control, std::string_view glyph, glm::vec4 restFill,

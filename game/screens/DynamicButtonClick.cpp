@@ -9,7 +9,9 @@
 #include "game/state/AudioList.h"
 #include "game/ads/AdsIntegration.h"
 #include "game/ads/Link.h"
+#include "game/screens/SoundKeys.h"
 #include "game/state/GameStatus.h"
+#include "game/state/MasterVolume.h"
 #include "game/state/Report.h"
 #include "game/state/ScreenList.h"
 #include "game/weapons/GunHandler.h"
@@ -86,6 +88,19 @@ void Quit(DynamicButtonClick& dispatcher, const ControlPress&) {
 
 void Nothing(DynamicButtonClick&, const ControlPress&) {}
 
+// The settings panel's volume row; the keys of SoundKeys do the same.
+void Volume(float delta) {
+    MasterVolume::Change(delta);
+    SoundKeys::ShowLevel();
+}
+
+void ToggleMute(DynamicButtonClick&, const ControlPress& press) {
+    MasterVolume::ToggleMute();
+    SoundKeys::ShowLevel();
+    if (engine::Text* label = LabelOf(*press.object))
+        label->text = MasterVolume::Muted() ? "Unmute" : "Mute";
+}
+
 void GoBack(DynamicButtonClick& dispatcher, const ControlPress&) {
     // The press has played the click; back-navigation must not play a second one.
     GameStatus::GoBackCanvas(true);
@@ -160,6 +175,11 @@ const std::map<std::string, Action, std::less<>>& Actions() {
         {"YesButton", Quit},
         {"NoButton",
          [](DynamicButtonClick&, const ControlPress&) { ShowPanel(ScreenList::MAIN_MENU); }},
+        {"VolumeDownButton",
+         [](DynamicButtonClick&, const ControlPress&) { Volume(-MasterVolume::STEP); }},
+        {"VolumeUpButton",
+         [](DynamicButtonClick&, const ControlPress&) { Volume(MasterVolume::STEP); }},
+        {"MuteButton", ToggleMute},
         {"LeaderBoardButton", Nothing},
         {"AchievementButton", Nothing},
         {"FacebookButton", Nothing},
@@ -227,11 +247,13 @@ struct BlockGuard {
 }  // namespace
 
 bool DynamicButtonClick::PlaysClick(std::string_view control) {
-    static constexpr std::array<std::string_view, 14> named = {
-        "VibrationButton", "ShellNoiseButton", "SettingButton", "BackButton",
-        "WeaponaryButton", "RateButton",       "MoreButton",    "ExitButton",
-        "YesButton",       "NoButton",         "NextGunButton", "PreviousGunButton",
-        "SelectButton",    "SingleSemiButton"};
+    // The volume row clicks too: the click is how the player hears the new level.
+    static constexpr std::array<std::string_view, 17> named = {
+        "VibrationButton", "ShellNoiseButton", "SettingButton",    "BackButton",
+        "WeaponaryButton", "RateButton",       "MoreButton",       "ExitButton",
+        "YesButton",       "NoButton",         "NextGunButton",    "PreviousGunButton",
+        "SelectButton",    "SingleSemiButton", "VolumeDownButton", "VolumeUpButton",
+        "MuteButton"};
     for (std::string_view name : named) {
         if (name == control) return true;
     }

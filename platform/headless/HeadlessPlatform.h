@@ -21,6 +21,7 @@ struct PlatformRecord {
     };
     std::vector<Screenshot> screenshots;
     int soundsStarted = 0;
+    float masterVolume = 1.0f;
 };
 
 struct HeadlessConfig {
@@ -63,6 +64,7 @@ class HeadlessPlatform : public engine::Platform {
     }
     void PlaySound(int sourceId, const engine::AudioClip& clip, bool loop, float volume) override;
     void StopSound(int sourceId) override { (void)sourceId; }
+    void SetMasterVolume(float volume) override { record_.masterVolume = volume; }
 
     const PlatformRecord& Record() const { return record_; }
     PlatformRecord& MutableRecord() { return record_; }

@@ -79,6 +79,21 @@ void SdlAudio::Play(int sourceId, const engine::AudioClip& clip, bool loop, floa
     channelOf_[sourceId] = channel;
 }
 
+void SdlAudio::SetMasterVolume(float volume) {
+    if (!open_) return;
+    Mix_MasterVolume(
+        static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+}
+
+void SdlAudio::Pause(bool paused) {
+    if (!open_) return;
+    if (paused) {
+        Mix_Pause(-1);
+    } else {
+        Mix_Resume(-1);
+    }
+}
+
 void SdlAudio::Stop(int sourceId) {
     if (!open_) return;
     auto it = channelOf_.find(sourceId);

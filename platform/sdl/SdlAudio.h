@@ -29,6 +29,10 @@ class SdlAudio {
     bool IsOpen() const { return open_; }
     void Play(int sourceId, const engine::AudioClip& clip, bool loop, float volume);
     void Stop(int sourceId);
+    /// Every voice scaled by `volume`, 0 to 1.
+    void SetMasterVolume(float volume);
+    /// Holds every voice where it is (the window went away), or lets them go on.
+    void Pause(bool paused);
 
   private:
     struct Converted {

@@ -47,9 +47,14 @@ SdlPlatform::SdlPlatform(const SdlConfig& config)
     screen_ = {config.width, config.height};
 }
 
-std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlConfig& config, std::string& error) {
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlConfig& config, std::string& error,
+                                                 bool& noDisplay) {
     std::unique_ptr<SdlPlatform> platform(new SdlPlatform(config));
-    if (!platform->Open(error)) return nullptr;
+    noDisplay = false;
+    if (!platform->Open(error)) {
+        noDisplay = platform->noDisplay_;
+        return nullptr;
+    }
     return platform;
 }
 
@@ -67,6 +72,16 @@ bool SdlPlatform::Open(std::string& error) {
         return false;
     }
     sdlStarted_ = true;
+    // With no display SDL falls back to a driver that shows nothing, and the game would run
+    // unseen until killed. A driver the user asked for (tests do) is theirs to have.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!config_.offscreen && (asked == nullptr || *asked == '\0') && driver != nullptr &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        error = "no display: try --offscreen";
+        noDisplay_ = true;
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -94,6 +109,7 @@ bool SdlPlatform::Open(std::string& error) {
     glRenderer_ = rendererName != nullptr ? rendererName : "";
     // Offscreen frames are pictures, not shown: no reason to wait for a display's refresh.
     SDL_GL_SetSwapInterval(config_.offscreen ? 0 : 1);
+    vsync_ = !config_.offscreen && SDL_GL_GetSwapInterval() != 0;
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w > 0 && h > 0) screen_ = {w, h};
@@ -216,6 +232,76 @@ void SdlPlatform::PlaySound(int sourceId, const engine::AudioClip& clip, bool lo
     audio_->Play(sourceId, clip, loop, volume);
 }
 
+void SdlPlatform::SetMasterVolume(float volume) {
+    record_.masterVolume = volume;
+    audio_->SetMasterVolume(volume);
+}
+
+int SdlPlatform::RefreshRate() const {
+    if (window_ == nullptr || config_.offscreen) return 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+void SdlPlatform::WindowEvent(const SDL_WindowEvent& event) {
+    const bool wasPaused = Paused();
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            int w = 0, h = 0;
+            SDL_GL_GetDrawableSize(window_, &w, &h);
+            if (w > 0 && h > 0) screen_ = {w, h};
+            break;
+        }
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimised_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            // A window brought back is being looked at, even where no window manager hands it
+            // the focus.
+            minimised_ = false;
+            unfocused_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            unfocused_ = true;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            unfocused_ = false;
+            break;
+        default:
+            break;
+    }
+    // Pictures are made with nobody looking: only a real window pauses.
+    if (config_.offscreen) minimised_ = unfocused_ = false;
+    if (Paused() != wasPaused) audio_->Pause(Paused());
+}
+
+bool SdlPlatform::WaitWhilePaused() {
+    bool waited = false;
+    while (Paused() && !windowClosed_) {
+        waited = true;
+        SDL_WaitEventTimeout(nullptr, 250);
+        SDL_Event event;
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0)
+            windowClosed_ = true;
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0)
+            WindowEvent(event.window);
+        // A click on a window that lost the focus brings the player back to it; other keys and
+        // clicks that reach a window the player has left are not the game's, and dropped, they
+        // do not wake the wait again.
+        if (!minimised_ && SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_MOUSEBUTTONDOWN,
+                                          SDL_MOUSEBUTTONDOWN) > 0) {
+            unfocused_ = false;
+            audio_->Pause(false);
+        }
+        if (Paused()) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    return waited;
+}
+
 void SdlPlatform::Render(engine::World& world) {
     const auto start = std::chrono::steady_clock::now();
     FrameExtras extras;
@@ -299,11 +385,7 @@ void SdlPlatform::PollInput(engine::World& world, engine::Input& input) {
                 windowClosed_ = true;
                 break;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    int w = 0, h = 0;
-                    SDL_GL_GetDrawableSize(window_, &w, &h);
-                    if (w > 0 && h > 0) screen_ = {w, h};
-                }
+                WindowEvent(event.window);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {

@@ -42,7 +42,14 @@ struct SdlConfig {
 class SdlPlatform : public engine::Platform {
   public:
     /// Opens the window, the context and the renderer; null with a reason when any fails.
-    static std::unique_ptr<SdlPlatform> Create(const SdlConfig& config, std::string& error);
+    /// `noDisplay` tells the failure of a window that would have had no display to show on: SDL
+    /// fell back on its own to a driver without one (a driver the user named is used as it is).
+    static std::unique_ptr<SdlPlatform> Create(const SdlConfig& config, std::string& error,
+                                               bool& noDisplay);
+    static std::unique_ptr<SdlPlatform> Create(const SdlConfig& config, std::string& error) {
+        bool noDisplay = false;
+        return Create(config, error, noDisplay);
+    }
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -65,6 +72,7 @@ class SdlPlatform : public engine::Platform {
     int ScreenHeight() const override { return screen_.y; }
     void PlaySound(int sourceId, const engine::AudioClip& clip, bool loop, float volume) override;
     void StopSound(int sourceId) override { audio_->Stop(sourceId); }
+    void SetMasterVolume(float volume) override;
     void Render(engine::World& world) override;
 
     /// Reads this frame's window, keyboard, mouse, touch and gamepad events into `input`.
@@ -79,6 +87,15 @@ class SdlPlatform : public engine::Platform {
     double LastRenderMilliseconds() const { return lastRenderMs_; }
     int LastDrawCalls() const { return renderer_->LastDrawCalls(); }
     const std::string& GlRendererName() const { return glRenderer_; }
+    /// The display's refresh rate in frames a second; 0 when it does not say.
+    int RefreshRate() const;
+    /// Whether presenting a frame waits for the display (it may still not, as on a virtual one).
+    bool VsyncAsked() const { return vsync_; }
+    /// True while the window is minimised, hidden or not focused: the game should not run.
+    bool Paused() const { return minimised_ || unfocused_; }
+    /// Sleeps on the window's events while Paused(), without taking the player's input from the
+    /// queue; true when it waited at all.
+    bool WaitWhilePaused();
 
     const PlatformRecord& Record() const { return record_; }
 
@@ -86,6 +103,7 @@ class SdlPlatform : public engine::Platform {
     explicit SdlPlatform(const SdlConfig& config);
     bool Open(std::string& error);
     void ApplyFullScreen();
+    void WindowEvent(const SDL_WindowEvent& event);
     void PressControl(engine::World& world, engine::Input& input, int pointer, const char* control);
     void ReleaseControl(engine::Input& input, int pointer);
     int FingerFor(SDL_FingerID finger);
@@ -110,6 +128,10 @@ class SdlPlatform : public engine::Platform {
     bool windowClosed_ = false;
     bool actualFullScreen_ = false;
     bool stickOffCentre_ = false;
+    bool vsync_ = false;
+    bool minimised_ = false;
+    bool unfocused_ = false;
+    bool noDisplay_ = false;
 
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 0;

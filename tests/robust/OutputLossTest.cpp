@@ -214,7 +214,7 @@ class OffscreenOutput : public ::testing::Test {
         return RunProcess(GameBinary(), args, faults, 120.0);
     }
     static bool NoDisplay(const testsupport::ProcessResult& run) {
-        return run.exitCode == app::NO_DISPLAY_EXIT_CODE && !Has(run.err, "monkey");
+        return run.exitCode == app::WINDOW_FAILED_EXIT_CODE;
     }
 };
 
