@@ -23,6 +23,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/TestAdOverlay.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 #ifndef GUNSIM_COMPANY_NAME
@@ -177,6 +178,8 @@ int RunWorld(const Options& options, RunBackend& backend, engine::Log& log) {
     // Ads run on the unscaled clock so that they keep arriving while the game is paused.
     world.AddFrameStartHook(
         [&world] { adsdk::AdNetwork::Default()->DeliverDue(world.RealTime()); });
+    // The network's test ads go over the game in every frame's draw list.
+    game::AddTestAdOverlay(world);
     content::RegisterResources();
     content::RegisterScenes(world.Scenes());
     content::SetDeveloperKeys(options.developer);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/ControlKeys.h"
 #include "app/HeadlessRunner.h"
 #include "app/Replay.h"
 #include "app/StateReport.h"
@@ -81,6 +82,7 @@ int RunWindow(const Options& options) {
     config.height = options.height;
     config.companyName = GUNSIM_COMPANY_NAME;
     config.icon = {content::LOGO_TEXT, content::LOGO_INK, content::LOGO_GROUND};
+    config.bindings = DesktopControlKeys();
 
     std::filesystem::path captureDir;
     if (!options.captureDir.empty()) {

@@ -8,8 +8,8 @@
 namespace engine {
 
 struct AudioClip;
-class Input;
-class World;
+struct DrawList;
+class Log;
 
 /// The kinds of device the game tells apart (save paths differ between them).
 enum class PlatformKind { Android, IPhone, Desktop };
@@ -55,8 +55,12 @@ class Platform {
     /// Scales every sound the device plays, 0 (silent) to 1; a device without sound ignores it.
     virtual void SetMasterVolume(float volume) { (void)volume; }
 
-    /// Called once a frame after the frame steps; a windowed platform draws here.
-    virtual void Render(World& world) { (void)world; }
+    /// Called once a frame after the frame steps with what the frame shows; a windowed platform
+    /// draws it here and writes what fails to `log`.
+    virtual void Render(const DrawList& frame, Log& log) {
+        (void)frame;
+        (void)log;
+    }
 };
 
 }  // namespace engine

@@ -18,6 +18,10 @@ namespace engine {
 struct SoundData;
 struct MeshData;
 
+/// How a sprite's plate is drawn: a raised rounded rectangle with a soft shadow under it, or round
+/// ends (a circle when square) lying flat.
+enum class SpriteShape { Raised, Round };
+
 /// A picture for a user-interface image. The renderer draws it from this description.
 struct Sprite {
     std::string name;
@@ -26,6 +30,7 @@ struct Sprite {
     std::string glyph;       ///< a short label or symbol drawn on it ("", "▶", "ON")
     int width = 64;
     int height = 64;
+    SpriteShape shape = SpriteShape::Raised;
 };
 
 /// A sound. Its length is exact, in seconds. A clip made in code may be deferred: its samples

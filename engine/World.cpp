@@ -3,6 +3,8 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/SettingsStore.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/DrawListBuilder.h"
 
 #include <algorithm>
 #include <cassert>
@@ -25,7 +27,11 @@ constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
 }  // namespace
 
 World::World(Platform& platform, Log& log, uint64_t seed)
-    : platform_(platform), log_(log), random_(seed), settings_(std::make_unique<SettingsStore>()) {
+    : platform_(platform),
+      log_(log),
+      random_(seed),
+      settings_(std::make_unique<SettingsStore>()),
+      drawList_(std::make_unique<DrawList>()) {
     assert(currentWorld == nullptr && "one world per process");
     currentWorld = this;
     log_.SetFrameSource([this] { return frame_.load(); });
@@ -508,7 +514,8 @@ void World::Step(double realSeconds) {
         pendingLoad_.clear();
         LoadSceneNow(name);
     }
-    platform_.Render(*this);
+    BuildDrawList(*this, overlayPainters_, *drawList_);
+    platform_.Render(*drawList_, log_);
     RunGui();
     frame_.fetch_add(1);
     inStep_ = false;

@@ -36,6 +36,7 @@ namespace engine {
 class Log;
 class Platform;
 class SettingsStore;
+struct DrawList;
 
 struct StringHash {
     using is_transparent = void;
@@ -151,6 +152,14 @@ class World {
     void AddFrameStartHook(std::function<void()> hook) {
         frameStartHooks_.push_back(std::move(hook));
     }
+    /// Called at step 10 of every frame with the frame's draw list, after the scene and the
+    /// interface are in it: a layer that owns an overlay (the test ads) adds it. In the order
+    /// added.
+    void AddOverlayPainter(std::function<void(DrawList&)> painter) {
+        overlayPainters_.push_back(std::move(painter));
+    }
+    /// What the last frame handed the platform to draw (empty before the first frame).
+    const DrawList& LastDrawList() const { return *drawList_; }
     void AddSubsystem(std::unique_ptr<Subsystem> subsystem);
     template <class T>
     T* GetSubsystem() const {
@@ -241,6 +250,8 @@ class World {
     std::vector<std::unique_ptr<Subsystem>> subsystems_;
     std::vector<std::function<void()>> frameStartHooks_;
     std::function<void(Input&)> inputFeeder_;
+    std::vector<std::function<void(DrawList&)>> overlayPainters_;
+    std::unique_ptr<DrawList> drawList_;
 
     double timeScale_ = 1.0;
     double deltaTime_ = 0.0;

@@ -17,6 +17,9 @@ step "format check"
 mapfile -t sources < <(git ls-files -co --exclude-standard -- '*.h' '*.cpp' | grep -v '^build')
 clang-format --dry-run -Werror "${sources[@]}"
 
+step "include rule: the renderer draws only the draw list"
+./scripts/check-includes.sh
+
 step "build (debug)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGUNSIM_WERROR=ON
 cmake --build build -j "$JOBS"

@@ -98,15 +98,27 @@ void RegisterControlLooks() {
     resources.RegisterSprite(
         LOGO_SPRITE,
         {"Logo", {0.96f, 0.70f, 0.20f, 1.0f}, {0.1f, 0.1f, 0.1f, 1.0f}, "GUNSMITH", 512, 160});
-    resources.RegisterSprite(
-        ROUND_ICON_SPRITE,
-        {"RoundIcon", {0.85f, 0.66f, 0.28f, 1.0f}, {0.4f, 0.3f, 0.1f, 1.0f}, "", 12, 32});
-    resources.RegisterSprite(
-        JOYSTICK_SPRITE,
-        {"Joystick", {1.0f, 1.0f, 1.0f, 0.18f}, {1.0f, 1.0f, 1.0f, 0.5f}, "", 160, 160});
-    resources.RegisterSprite(
-        JOYSTICK_KNOB_SPRITE,
-        {"JoystickKnob", {1.0f, 1.0f, 1.0f, 0.55f}, {0.2f, 0.2f, 0.2f, 0.6f}, "", 64, 64});
+    resources.RegisterSprite(ROUND_ICON_SPRITE, {"RoundIcon",
+                                                 {0.85f, 0.66f, 0.28f, 1.0f},
+                                                 {0.4f, 0.3f, 0.1f, 1.0f},
+                                                 "",
+                                                 12,
+                                                 32,
+                                                 engine::SpriteShape::Round});
+    resources.RegisterSprite(JOYSTICK_SPRITE, {"Joystick",
+                                               {1.0f, 1.0f, 1.0f, 0.18f},
+                                               {1.0f, 1.0f, 1.0f, 0.5f},
+                                               "",
+                                               160,
+                                               160,
+                                               engine::SpriteShape::Round});
+    resources.RegisterSprite(JOYSTICK_KNOB_SPRITE, {"JoystickKnob",
+                                                    {1.0f, 1.0f, 1.0f, 0.55f},
+                                                    {0.2f, 0.2f, 0.2f, 0.6f},
+                                                    "",
+                                                    64,
+                                                    64,
+                                                    engine::SpriteShape::Round});
     resources.RegisterSprite(
         PANEL_SPRITE,
         {"Panel", {0.08f, 0.09f, 0.11f, 0.85f}, {0.96f, 0.70f, 0.20f, 0.6f}, "", 256, 256});

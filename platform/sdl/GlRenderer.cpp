@@ -7,17 +7,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "adsdk/AdNetwork.h"
-#include "engine/Camera.h"
-#include "engine/World.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/MeshData.h"
-#include "engine/render/MeshBuilder.h"
-#include "engine/render/MeshRenderer.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/ImmediateGui.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
 #include "platform/sdl/GlFunctions.h"
 
 namespace platform {
@@ -181,8 +172,6 @@ const void* Offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
-const glm::vec4 DEFAULT_CLEAR{0.055f, 0.06f, 0.07f, 1.0f};
-
 // Mesh cache entries not drawn for this many frames are freed.
 constexpr int64_t MESH_IDLE_FRAMES = 600;
 
@@ -321,115 +310,28 @@ void GlRenderer::Label(std::vector<UiVertex>& out, glm::vec2 min, glm::vec2 size
     }
 }
 
-void GlRenderer::CollectUi(engine::World& world, glm::ivec2 screen, float pixelScale) {
+void GlRenderer::Emit(std::vector<UiVertex>& out, const std::vector<engine::DrawPrimitive>& layer) {
+    for (const engine::DrawPrimitive& p : layer) {
+        if (p.kind == engine::DrawPrimitive::Kind::Quad) {
+            Rect(out, p.min, p.size, p.color, p.edge, p.radius, p.border);
+        } else {
+            const int align = p.align == engine::DrawTextAlign::Left    ? 0
+                              : p.align == engine::DrawTextAlign::Right ? 2
+                                                                        : 1;
+            Label(out, p.min, p.size, p.text, p.fontPixels, p.color, align);
+        }
+    }
+}
+
+void GlRenderer::CollectUi(const engine::DrawList& frame, float pixelScale) {
     back_.clear();
     front_.clear();
     scale_ = pixelScale;
-    clearColor_ = DEFAULT_CLEAR;
-    const glm::vec2 screenSize(screen);
-    for (const engine::UiDrawItem& item : engine::UiSystem::Of(world).DrawList()) {
-        std::vector<UiVertex>& out = item.behindScene ? back_ : front_;
-        const glm::vec2 min = item.rect.min;
-        const glm::vec2 size = item.rect.size;
-        if (const engine::Image* image = item.image) {
-            glm::vec2 shown = size;
-            shown.x *= image->ShownFill();
-            if (const engine::Sprite* sprite = image->sprite) {
-                const glm::vec4 fill = sprite->color * image->color;
-                const glm::vec4 edge{glm::vec3(sprite->accent), sprite->accent.a * image->color.a};
-                const float shortSide = std::min(size.x, size.y);
-                const bool round = sprite->name.find("Joystick") != std::string::npos;
-                const bool pill = sprite->name == "RoundIcon";
-                const float radius = round || pill
-                                         ? shortSide * 0.5f
-                                         : std::min(shortSide * 0.22f, 18.0f * item.scale);
-                const float border = edge.a > 0.0f ? std::max(1.5f, 2.5f * item.scale) : 0.0f;
-                // A soft shadow under raised controls.
-                if (!round && !pill && fill.a > 0.5f) {
-                    Rect(out, min + glm::vec2(0.0f, -3.0f * item.scale), shown,
-                         {0, 0, 0, 0.35f * fill.a}, {}, radius, 0.0f);
-                }
-                Rect(out, min, shown, fill, edge, radius, border);
-                if (!sprite->glyph.empty()) {
-                    Label(out, min, size, sprite->glyph, std::min(size.y * 0.5f, size.x * 0.45f),
-                          edge, 1);
-                }
-            } else if (out.empty() && item.behindScene && image->color.a >= 0.999f &&
-                       min.x <= 0.0f && min.y <= 0.0f && min.x + shown.x >= screenSize.x &&
-                       min.y + shown.y >= screenSize.y) {
-                // An opaque backdrop behind everything is the clear colour: one full-screen pass
-                // less, which is most of a software renderer's frame.
-                clearColor_ = image->color;
-            } else {
-                Rect(out, min, shown, image->color);
-            }
-        }
-        if (const engine::Text* text = item.text) {
-            const int align = text->alignment == engine::TextAlign::Left    ? 0
-                              : text->alignment == engine::TextAlign::Right ? 2
-                                                                            : 1;
-            Label(out, min, size, text->text, static_cast<float>(text->fontSize) * item.scale,
-                  text->color, align);
-        }
-    }
-
-    // Test ads: always drawn on top of the game, always marked as test ads.
-    if (auto network = adsdk::AdNetwork::Default()) {
-        const adsdk::AdDisplay display = network->Display();
-        const float uiScale = screenSize.y / 720.0f;
-        for (const adsdk::BannerStrip& banner : display.banners) {
-            if (!banner.shown) continue;
-            const float w = static_cast<float>(banner.size.WidthOn(screen.x));
-            const float h = static_cast<float>(banner.size.HeightOn(screen.y));
-            const float x = (screenSize.x - w) * 0.5f;
-            const float y = banner.position == adsdk::AdPosition::Top ? screenSize.y - h : 0.0f;
-            Rect(front_, {x, y}, {w, h}, {0.97f, 0.97f, 0.94f, 1.0f}, {0.15f, 0.45f, 0.85f, 1.0f},
-                 0.0f, 2.0f);
-            const glm::vec2 badge{std::min(w * 0.25f, 110.0f * uiScale), h * 0.7f};
-            Rect(front_, {x + h * 0.15f, y + h * 0.15f}, badge, {0.15f, 0.45f, 0.85f, 1.0f}, {},
-                 4.0f, 0.0f);
-            Label(front_, {x + h * 0.15f, y + h * 0.15f}, badge, adsdk::TEST_AD_LABEL, h * 0.38f,
-                  {1, 1, 1, 1}, 1);
-            const std::string label =
-                banner.label.empty() ? std::string(adsdk::TEST_AD_LABEL) : banner.label;
-            Label(front_, {x + badge.x + h * 0.4f, y}, {w - badge.x - h * 0.6f, h}, label,
-                  h * 0.36f, {0.1f, 0.1f, 0.12f, 1.0f}, 1);
-        }
-        if (display.interstitial) {
-            const adsdk::InterstitialScreen& ad = *display.interstitial;
-            Rect(front_, {0, 0}, screenSize, {0.06f, 0.10f, 0.20f, 1.0f});
-            const glm::vec2 card{screenSize.x * 0.6f, screenSize.y * 0.5f};
-            const glm::vec2 cardMin = (screenSize - card) * 0.5f;
-            Rect(front_, cardMin, card, {0.15f, 0.45f, 0.85f, 1.0f}, {1, 1, 1, 1}, 24.0f * uiScale,
-                 3.0f * uiScale);
-            Label(front_, cardMin + glm::vec2(0, card.y * 0.45f), {card.x, card.y * 0.5f}, ad.label,
-                  96.0f * uiScale, {1, 1, 1, 1}, 1);
-            Label(front_, cardMin + glm::vec2(0, card.y * 0.15f), {card.x, card.y * 0.25f},
-                  "Interstitial \u2022 " + ad.adUnitId, 28.0f * uiScale, {0.9f, 0.93f, 1.0f, 1.0f},
-                  1);
-            // The close control, where the network takes taps on it (normalized, origin top left).
-            const adsdk::NormalizedRect& c = ad.closeButton;
-            const glm::vec2 closeSize{c.width * screenSize.x, c.height * screenSize.y};
-            const glm::vec2 closeMin{c.x * screenSize.x, (1.0f - c.y - c.height) * screenSize.y};
-            const float side = std::min(closeSize.x, closeSize.y);
-            const glm::vec2 box{side, side};
-            const glm::vec2 boxMin = closeMin + (closeSize - box) * 0.5f;
-            Rect(front_, boxMin, box, {1, 1, 1, 1}, {0.1f, 0.1f, 0.1f, 1.0f}, side * 0.5f,
-                 2.0f * uiScale);
-            Label(front_, boxMin, box, "\u2715", side * 0.55f, {0.1f, 0.1f, 0.1f, 1.0f}, 1);
-        }
-    }
-
-    // Immediate-mode labels (developer read-outs), white with a shadow, top-left origin.
-    if (const auto* gui = world.GetSubsystem<engine::ImmediateGui>()) {
-        for (const engine::GuiLabel& label : gui->Labels()) {
-            const glm::vec2 min{label.rect.x, screenSize.y - label.rect.y - label.rect.height};
-            const glm::vec2 size{label.rect.width, label.rect.height};
-            const float px = std::clamp(label.rect.height * 0.7f, 10.0f, 28.0f);
-            Label(front_, min + glm::vec2(1.5f, -1.5f), size, label.text, px, {0, 0, 0, 0.8f}, 0);
-            Label(front_, min, size, label.text, px, {1, 1, 1, 1}, 0);
-        }
-    }
+    clearColor_ = frame.clearColor;
+    Emit(back_, frame.behind);
+    // The interface over the view and the overlays go out in one call.
+    Emit(front_, frame.front);
+    Emit(front_, frame.overlay);
 }
 
 void GlRenderer::FlushUi(const std::vector<UiVertex>& vertices, glm::ivec2 screen,
@@ -456,20 +358,9 @@ void GlRenderer::FlushUi(const std::vector<UiVertex>& vertices, glm::ivec2 scree
     gl::BindVertexArray(0);
 }
 
-void GlRenderer::DrawScene(engine::World& world, glm::ivec2 screen, const FrameExtras& extras) {
-    const float aspect =
-        screen.y > 0 ? static_cast<float>(screen.x) / static_cast<float>(screen.y) : 1.0f;
-    glm::mat4 view;
-    glm::mat4 proj;
-    if (engine::Camera* camera = engine::Camera::Main(world)) {
-        view = camera->ViewMatrix();
-        proj = camera->ProjectionMatrix();
-    } else {
-        // No camera yet (splash, loading): a view from in front of the muzzle.
-        view =
-            glm::lookAt(glm::vec3(0.0f, 0.1f, 1.2f), glm::vec3(0.0f), glm::vec3(0.0f, 1.0f, 0.0f));
-        proj = glm::perspective(glm::radians(60.0f), aspect, 0.05f, 100.0f);
-    }
+void GlRenderer::DrawScene(const engine::DrawList& frame, const FrameExtras& extras) {
+    const glm::mat4 view = frame.camera.view;
+    glm::mat4 proj = frame.camera.projection;
     proj = glm::translate(glm::mat4(1.0f), glm::vec3(extras.shake * 2.0f, 0.0f)) * proj;
     const glm::mat4 viewProj = proj * view;
     const glm::mat4 eyeFrame = glm::inverse(view);
@@ -489,39 +380,13 @@ void GlRenderer::DrawScene(engine::World& world, glm::ivec2 screen, const FrameE
         float depth;
     };
     std::vector<Item> opaque, translucent;
-    for (engine::MeshRenderer* renderer : world.FindObjectsOfType<engine::MeshRenderer>()) {
-        if (!renderer->Enabled()) continue;
-        const std::shared_ptr<const engine::MeshData> data = renderer->Resolve();
-        if (!data) continue;
-        GpuMesh* gpu = Upload(data);
+    for (const engine::DrawMesh& shown : frame.meshes) {
+        if (!shown.mesh) continue;
+        GpuMesh* gpu = Upload(shown.mesh);
         if (gpu == nullptr) continue;
-        const glm::mat4 model = renderer->GetTransform().LocalToWorld();
-        const glm::vec4 viewPos = view * model[3];
-        Item item{gpu, model, renderer->tint, data->emissive, viewPos.z};
-        (gpu->translucent || renderer->tint.a < 0.999f ? translucent : opaque).push_back(item);
-    }
-    // Flat sprites in the view: a card of the sprite's size (100 pixels to a unit), unlit and
-    // see-through, drawn from both sides.
-    for (engine::SpriteRenderer* renderer : world.FindObjectsOfType<engine::SpriteRenderer>()) {
-        if (!renderer->Enabled() || renderer->sprite == nullptr) continue;
-        std::shared_ptr<const engine::MeshData>& card = spriteCards_[renderer->sprite];
-        if (!card) {
-            const engine::Sprite& sprite = *renderer->sprite;
-            engine::MeshData quad = engine::MakeQuad({static_cast<float>(sprite.width) / 100.0f,
-                                                      static_cast<float>(sprite.height) / 100.0f},
-                                                     sprite.color, true);
-            // The builder's quad lies in XZ facing +Y; stand it up in XY facing the camera (-Z).
-            engine::MeshData standing;
-            engine::AppendTransformed(
-                standing, quad,
-                glm::rotate(glm::mat4(1.0f), glm::radians(-90.0f), glm::vec3(1, 0, 0)));
-            standing.emissive = true;
-            card = std::make_shared<const engine::MeshData>(std::move(standing));
-        }
-        GpuMesh* gpu = Upload(card);
-        if (gpu == nullptr) continue;
-        const glm::mat4 model = renderer->GetTransform().LocalToWorld();
-        translucent.push_back({gpu, model, renderer->color, true, (view * model[3]).z});
+        const glm::vec4 viewPos = view * shown.model[3];
+        Item item{gpu, shown.model, shown.tint, shown.mesh->emissive, viewPos.z};
+        (gpu->translucent || shown.tint.a < 0.999f ? translucent : opaque).push_back(item);
     }
     if (opaque.empty() && translucent.empty()) return;
     // Opaque: grouped by mesh, any order. See-through: back to front (view z grows towards the
@@ -611,18 +476,19 @@ void GlRenderer::DrawScene(engine::World& world, glm::ivec2 screen, const FrameE
     gl::BindVertexArray(0);
 }
 
-void GlRenderer::DrawFrame(engine::World& world, glm::ivec2 screen, float pixelScale,
+void GlRenderer::DrawFrame(const engine::DrawList& frame, float pixelScale,
                            const FrameExtras& extras) {
+    const glm::ivec2 screen = frame.screen;
     ++frame_;
     drawCalls_ = 0;
     gl::Viewport(0, 0, static_cast<int>(static_cast<float>(screen.x) * pixelScale),
                  static_cast<int>(static_cast<float>(screen.y) * pixelScale));
     gl::DepthMask(GL_TRUE);
-    CollectUi(world, screen, pixelScale);
+    CollectUi(frame, pixelScale);
     gl::ClearColor(clearColor_.r, clearColor_.g, clearColor_.b, 1.0f);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     FlushUi(back_, screen, pixelScale);
-    DrawScene(world, screen, extras);
+    DrawScene(frame, extras);
     FlushUi(front_, screen, pixelScale);
 
     if (frame_ % 120 == 0) {
@@ -656,8 +522,9 @@ std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {
     return flipped;
 }
 
-std::vector<uint8_t> GlRenderer::RenderOffscreen(engine::World& world, glm::ivec2 screen,
-                                                 int superSize, const FrameExtras& extras) {
+std::vector<uint8_t> GlRenderer::RenderOffscreen(const engine::DrawList& frame, int superSize,
+                                                 const FrameExtras& extras) {
+    const glm::ivec2 screen = frame.screen;
     const int w = screen.x * superSize;
     const int h = screen.y * superSize;
     int maxSize = 0;
@@ -678,7 +545,7 @@ std::vector<uint8_t> GlRenderer::RenderOffscreen(engine::World& world, glm::ivec
     std::vector<uint8_t> pixels;
     if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
         --frame_;  // the same frame again, larger
-        DrawFrame(world, screen, static_cast<float>(superSize), extras);
+        DrawFrame(frame, static_cast<float>(superSize), extras);
         pixels = ReadPixels(w, h);
     }
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);

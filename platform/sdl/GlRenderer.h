@@ -1,6 +1,7 @@
 #pragma once
-// The OpenGL 3.3 core renderer: the 3D view lit from the main camera between the two user-
-// interface layers, then the test ads and the immediate-mode labels. All rectangles and text of a
+// The OpenGL 3.3 core renderer of a frame's draw list: the 3D view lit from the list's camera
+// between the interface behind it and the interface over it, then the overlays. It sees nothing
+// but the list. All rectangles and text of a
 // layer go out in one draw call (rounded rectangles are shaded from their distance field, glyphs
 // come from one atlas); meshes are uploaded once and drawn one call each.
 
@@ -15,9 +16,9 @@
 #include "platform/sdl/GlyphAtlas.h"
 
 namespace engine {
+struct DrawList;
+struct DrawPrimitive;
 struct MeshData;
-struct Sprite;
-class World;
 }  // namespace engine
 
 namespace platform {
@@ -37,17 +38,16 @@ class GlRenderer {
     /// Compiles the shaders and opens the font; the context must be current. False with a reason.
     bool Init(const std::string& fontPath, std::string& error);
 
-    /// Draws a frame into the bound framebuffer. `screen` is the layout's screen size (pixels the
-    /// game thinks in); the target is `pixelScale` times as large.
-    void DrawFrame(engine::World& world, glm::ivec2 screen, float pixelScale,
-                   const FrameExtras& extras);
+    /// Draws a frame into the bound framebuffer. The list's screen is the layout's size (pixels
+    /// the game thinks in); the target is `pixelScale` times as large.
+    void DrawFrame(const engine::DrawList& frame, float pixelScale, const FrameExtras& extras);
 
     /// Reads the bound framebuffer, rows top first, RGBA.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
 
     /// Draws the frame at `superSize` times the screen size into an offscreen target and reads it.
     /// Empty when the target cannot be made.
-    std::vector<uint8_t> RenderOffscreen(engine::World& world, glm::ivec2 screen, int superSize,
+    std::vector<uint8_t> RenderOffscreen(const engine::DrawList& frame, int superSize,
                                          const FrameExtras& extras);
 
     /// Draw calls of the last frame (tests, benchmarks).
@@ -71,8 +71,9 @@ class GlRenderer {
     };
 
     GpuMesh* Upload(const std::shared_ptr<const engine::MeshData>& mesh);
-    void DrawScene(engine::World& world, glm::ivec2 screen, const FrameExtras& extras);
-    void CollectUi(engine::World& world, glm::ivec2 screen, float pixelScale);
+    void DrawScene(const engine::DrawList& frame, const FrameExtras& extras);
+    void CollectUi(const engine::DrawList& frame, float pixelScale);
+    void Emit(std::vector<UiVertex>& out, const std::vector<engine::DrawPrimitive>& layer);
     void FlushUi(const std::vector<UiVertex>& vertices, glm::ivec2 screen, float pixelScale);
 
     // Primitives in screen pixels (origin bottom left), scaled to the target by the current scale.
@@ -86,8 +87,6 @@ class GlRenderer {
     unsigned instanceVbo_ = 0;
     GlyphAtlas atlas_;
     std::unordered_map<const engine::MeshData*, GpuMesh> meshes_;
-    // Cards for sprites standing in the view, one per sprite (sprites live for the process).
-    std::unordered_map<const engine::Sprite*, std::shared_ptr<const engine::MeshData>> spriteCards_;
     std::vector<UiVertex> back_, front_;
     float scale_ = 1.0f;
     glm::vec4 clearColor_{0.0f, 0.0f, 0.0f, 1.0f};

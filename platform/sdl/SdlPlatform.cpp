@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -10,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/World.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/DeviceIdentity.h"
 #include "platform/UrlOpener.h"
@@ -23,8 +25,9 @@ namespace {
 
 // Touch ids that buttons and keys use to press on-screen controls, far from real fingers'.
 constexpr int CONTROL_TOUCH_BASE = 1000;
-constexpr int KEY_SPACE = 1;
-constexpr int KEY_R = 2;
+// Pointers of bound keys count from 1 in the table's order; a pad button's is 16 plus its number.
+constexpr int FIRST_KEY_POINTER = 1;
+constexpr int FIRST_PAD_POINTER = 16;
 constexpr float STICK_DEAD_ZONE = 0.18f;
 constexpr int SHAKE_FRAMES = 10;
 constexpr float SHAKE_AMPLITUDE = 0.008f;  // of the screen
@@ -302,7 +305,7 @@ bool SdlPlatform::WaitWhilePaused() {
     return waited;
 }
 
-void SdlPlatform::Render(engine::World& world) {
+void SdlPlatform::Render(const engine::DrawList& frame, engine::Log& log) {
     const auto start = std::chrono::steady_clock::now();
     FrameExtras extras;
     if (shakeFrames_ > 0) {
@@ -314,24 +317,24 @@ void SdlPlatform::Render(engine::World& world) {
     }
     for (const Shot& shot : screenshots_) {
         const std::vector<uint8_t> pixels =
-            renderer_->RenderOffscreen(world, screen_, shot.superSize, extras);
+            renderer_->RenderOffscreen(frame, shot.superSize, extras);
         std::string error = "the picture is too large for the graphics driver";
-        if (pixels.empty() || !WritePng(shot.path, screen_.x * shot.superSize,
-                                        screen_.y * shot.superSize, pixels, error)) {
-            world.GetLog().Error("Screenshot " + shot.path + ": " + error);
+        if (pixels.empty() || !WritePng(shot.path, frame.screen.x * shot.superSize,
+                                        frame.screen.y * shot.superSize, pixels, error)) {
+            log.Error("Screenshot " + shot.path + ": " + error);
         }
     }
     screenshots_.clear();
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    renderer_->DrawFrame(world, screen_, 1.0f, extras);
+    renderer_->DrawFrame(frame, 1.0f, extras);
     if (!capturePath_.empty()) {
         std::string error;
         // The name comes from a replay, which a player may have been handed: never through a
         // link or onto a device.
         engine::OutputFileRules rules;
         rules.allowDevices = false;
-        if (!WritePng(capturePath_, screen_.x, screen_.y,
-                      renderer_->ReadPixels(screen_.x, screen_.y), error, rules)) {
+        if (!WritePng(capturePath_, frame.screen.x, frame.screen.y,
+                      renderer_->ReadPixels(frame.screen.x, frame.screen.y), error, rules)) {
             if (captureFailure_.empty()) captureFailure_ = "a picture is lost: " + error;
         }
         capturePath_.clear();
@@ -361,7 +364,7 @@ int SdlPlatform::FingerFor(SDL_FingerID finger) {
 }
 
 void SdlPlatform::PressControl(engine::World& world, engine::Input& input, int pointer,
-                               const char* control) {
+                               const std::string& control) {
     if (heldControls_.count(pointer) != 0) return;
     const auto centre = engine::UiSystem::Of(world).ControlCentre(control);
     if (!centre) return;  // that control is not on screen now
@@ -406,16 +409,18 @@ void SdlPlatform::PollInput(engine::World& world, engine::Input& input) {
                     adsdk::AdNetwork::Default()->CloseInterstitial();
                     break;
                 }
-                if (key == SDLK_SPACE || key == SDLK_r) {
-                    const int pointer = key == SDLK_SPACE ? KEY_SPACE : KEY_R;
+                const std::string name = back ? "Escape" : SDL_GetKeyName(key);
+                const std::vector<InputBindings::Binding>& keys = config_.bindings.keys;
+                for (size_t k = 0; k < keys.size(); ++k) {
+                    if (back || keys[k].input != name) continue;
+                    const int pointer = FIRST_KEY_POINTER + static_cast<int>(k);
                     if (down) {
-                        PressControl(world, input, pointer,
-                                     key == SDLK_SPACE ? "FireButton" : "ReloadButton");
+                        PressControl(world, input, pointer, keys[k].control);
                     } else {
                         ReleaseControl(input, pointer);
                     }
+                    break;
                 }
-                const std::string name = back ? "Escape" : SDL_GetKeyName(key);
                 if (name.empty()) break;
                 if (down) {
                     input.PressKey(name);
@@ -490,33 +495,26 @@ void SdlPlatform::PollInput(engine::World& world, engine::Input& input) {
             case SDL_CONTROLLERBUTTONUP: {
                 const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
                 const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
-                const char* control = nullptr;
-                switch (button) {
-                    case SDL_CONTROLLER_BUTTON_A:
-                        control = "FireButton";
+                const char* buttonName = SDL_GameControllerGetStringForButton(button);
+                const std::string pressed = buttonName != nullptr ? buttonName : "";
+                const std::string* control = nullptr;
+                for (const InputBindings::Binding& binding : config_.bindings.padButtons) {
+                    if (binding.input == pressed) {
+                        control = &binding.control;
                         break;
-                    case SDL_CONTROLLER_BUTTON_X:
-                        control = "ReloadButton";
-                        break;
-                    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
-                        control = "NextGunButton";
-                        break;
-                    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-                        control = "PreviousGunButton";
-                        break;
-                    default:
-                        break;
+                    }
                 }
-                const int pointer = 16 + static_cast<int>(button);
+                const int pointer = FIRST_PAD_POINTER + static_cast<int>(button);
                 if (control != nullptr) {
                     if (down) {
-                        PressControl(world, input, pointer, control);
+                        PressControl(world, input, pointer, *control);
                     } else {
                         ReleaseControl(input, pointer);
                     }
                     break;
                 }
-                if (button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_BACK) {
+                const std::vector<std::string>& backs = config_.bindings.padBack;
+                if (std::find(backs.begin(), backs.end(), pressed) != backs.end()) {
                     if (down && InterstitialOnShow()) {
                         adsdk::AdNetwork::Default()->CloseInterstitial();
                     } else if (down) {

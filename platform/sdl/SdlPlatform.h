@@ -5,6 +5,7 @@
 // same record as the headless platform so that the state dump reads alike in every mode.
 
 #include "engine/Platform.h"
+#include "platform/InputBindings.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/GlRenderer.h"
 #include "platform/sdl/LogoIcon.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace engine {
 class Input;
@@ -37,6 +39,7 @@ struct SdlConfig {
     std::string fontPath;
     /// The window's icon; no text: the desktop's default.
     IconLook icon;
+    InputBindings bindings;
 };
 
 class SdlPlatform : public engine::Platform {
@@ -73,7 +76,7 @@ class SdlPlatform : public engine::Platform {
     void PlaySound(int sourceId, const engine::AudioClip& clip, bool loop, float volume) override;
     void StopSound(int sourceId) override { audio_->Stop(sourceId); }
     void SetMasterVolume(float volume) override;
-    void Render(engine::World& world) override;
+    void Render(const engine::DrawList& frame, engine::Log& log) override;
 
     /// Reads this frame's window, keyboard, mouse, touch and gamepad events into `input`.
     void PollInput(engine::World& world, engine::Input& input);
@@ -104,7 +107,8 @@ class SdlPlatform : public engine::Platform {
     bool Open(std::string& error);
     void ApplyFullScreen();
     void WindowEvent(const SDL_WindowEvent& event);
-    void PressControl(engine::World& world, engine::Input& input, int pointer, const char* control);
+    void PressControl(engine::World& world, engine::Input& input, int pointer,
+                      const std::string& control);
     void ReleaseControl(engine::Input& input, int pointer);
     int FingerFor(SDL_FingerID finger);
     glm::vec2 MouseToScreen(int x, int y) const;

@@ -26,6 +26,7 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/TestAdOverlay.h"
 #include "tests/render/OffscreenCheck.h"
 #include "tests/render/Picture.h"
 #include "tests/support/RunProcess.h"
@@ -199,6 +200,8 @@ TEST_F(RendererTest, AFailedScreenshotIsOneErrorLineAndTheGameGoesOn) {
 TEST_F(RendererTest, TestAdsAreDrawnOverTheGameAndMarkedAsTestAds) {
     auto network = std::make_shared<adsdk::AdNetwork>();
     adsdk::AdNetwork::SetDefault(network);
+    // The ads layer paints its ads into the frame, as the game's wiring has it do.
+    game::AddTestAdOverlay(*world_);
     engine::SceneObject* back = Canvas("BackCanvas", -1);
     Widget(back, "Backdrop", {0.5f, 0.5f}, {1280.0f, 720.0f})
         ->AddComponent<engine::Image>()

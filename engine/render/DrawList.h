@@ -1,0 +1,91 @@
+#pragma once
+// What one frame shows, as plain data. The world fills it at the render step (frame order 10)
+// from the scene and the interface, the layers that own overlays add theirs (the test ads), and
+// the platform draws it without looking at the world: a second renderer needs only this file and
+// MeshData.h. The world keeps the last one (World::LastDrawList) for tests and the state dump.
+//
+// Screen coordinates are the layout's pixels with the origin bottom left; a renderer scales them
+// to its target. Within a layer, later entries draw over earlier ones.
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/MeshData.h"
+
+namespace engine {
+
+/// The eye of the 3D view.
+struct DrawCamera {
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    /// False when no main camera is on (splash, loading): the view is the fallback one.
+    bool fromScene = false;
+};
+
+/// A mesh at its place in the world. Emissive meshes draw unlit; a mesh with see-through corners
+/// or a tint below full alpha draws see-through, back to front.
+struct DrawMesh {
+    std::shared_ptr<const MeshData> mesh;
+    glm::mat4 model{1.0f};
+    /// Multiplies every vertex colour.
+    glm::vec4 tint{1.0f};
+    /// The object that shows it.
+    std::string source;
+};
+
+enum class DrawTextAlign { Left, Centre, Right };
+
+/// One interface primitive: a rectangle (rounded when `radius` > 0, with a border of `edge`
+/// colour when `border` > 0) or a line of text centred vertically in its rectangle.
+struct DrawPrimitive {
+    enum class Kind { Quad, Text };
+    Kind kind = Kind::Quad;
+    glm::vec2 min{0.0f};
+    glm::vec2 size{0.0f};
+    /// The fill of a quad, the colour of a text.
+    glm::vec4 color{1.0f};
+    glm::vec4 edge{0.0f};
+    float radius = 0.0f;
+    float border = 0.0f;
+    std::string text;
+    /// Letter height in screen pixels.
+    float fontPixels = 0.0f;
+    DrawTextAlign align = DrawTextAlign::Centre;
+    /// The object that put it there; empty for overlays.
+    std::string source;
+};
+
+/// Appends a quad; one that would show nothing (no area, fully transparent) is left out.
+void AddQuad(std::vector<DrawPrimitive>& layer, glm::vec2 min, glm::vec2 size, glm::vec4 fill,
+             glm::vec4 edge = glm::vec4(0.0f), float radius = 0.0f, float border = 0.0f,
+             const std::string& source = {});
+/// Appends a line of text; an empty or fully transparent one is left out.
+void AddText(std::vector<DrawPrimitive>& layer, glm::vec2 min, glm::vec2 size, std::string text,
+             float fontPixels, glm::vec4 color, DrawTextAlign align,
+             const std::string& source = {});
+
+struct DrawList {
+    /// The frame it was made in.
+    int64_t frame = 0;
+    /// The layout's screen size, in pixels.
+    glm::ivec2 screen{0};
+    /// What the picture starts from (an opaque backdrop behind everything becomes this colour).
+    glm::vec4 clearColor{0.055f, 0.06f, 0.07f, 1.0f};
+    DrawCamera camera;
+    /// Canvases that draw behind the 3D view, by sort order.
+    std::vector<DrawPrimitive> behind;
+    /// The 3D view: mesh renderers, then sprites standing in the view as cards.
+    std::vector<DrawMesh> meshes;
+    /// Canvases over the 3D view, by sort order.
+    std::vector<DrawPrimitive> front;
+    /// Over everything: what overlay painters add (the test ads), then the interface-pass labels.
+    std::vector<DrawPrimitive> overlay;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+// The test ads on screen: the banner strips and the full-screen interstitial the network shows,
+// drawn over the game and always marked as test ads. The ads layer adds them to each frame's
+// draw list; the renderer only draws what it is handed.
+
+#include "adsdk/AdDisplay.h"
+
+namespace engine {
+struct DrawList;
+class World;
+}  // namespace engine
+
+namespace game {
+
+/// Appends what `display` shows to the frame's overlay layer (screen pixels, origin bottom left).
+void PaintTestAds(const adsdk::AdDisplay& display, engine::DrawList& frame);
+
+/// Paints the default network's ads into every frame of `world` from now on.
+void AddTestAdOverlay(engine::World& world);
+
+}  // namespace game
