@@ -37,6 +37,8 @@ class Log;
 class Platform;
 class SettingsStore;
 struct DrawList;
+struct RoutineRecord;
+struct WorldState;
 
 struct StringHash {
     using is_transparent = void;
@@ -76,9 +78,9 @@ class World {
     /// The first active, enabled component of exactly type T, in creation order.
     template <class T>
     T* FindObjectOfType() const {
-        auto it = byType_.find(std::type_index(typeid(T)));
-        if (it == byType_.end()) return nullptr;
-        for (Component* c : it->second) {
+        const std::vector<Component*>* ofType = ComponentsOfType(std::type_index(typeid(T)));
+        if (ofType == nullptr) return nullptr;
+        for (Component* c : *ofType) {
             if (!c->destroyed_ && c->IsActiveAndEnabled()) return static_cast<T*>(c);
         }
         return nullptr;
@@ -87,16 +89,16 @@ class World {
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
-        auto it = byType_.find(std::type_index(typeid(T)));
-        if (it == byType_.end()) return found;
-        for (Component* c : it->second) {
+        const std::vector<Component*>* ofType = ComponentsOfType(std::type_index(typeid(T)));
+        if (ofType == nullptr) return found;
+        for (Component* c : *ofType) {
             if (!c->destroyed_ && c->owner_->ActiveInHierarchy())
                 found.push_back(static_cast<T*>(c));
         }
         return found;
     }
-    const std::vector<SceneObject*>& Roots() const { return roots_; }
-    size_t ObjectCount() const { return objects_.size(); }
+    const std::vector<SceneObject*>& Roots() const;
+    size_t ObjectCount() const;
     /// True when `a` comes before `b` in hierarchy order (depth-first from the roots).
     bool HierarchyBefore(const SceneObject& a, const SceneObject& b) const;
 
@@ -147,24 +149,20 @@ class World {
     void SetSettings(std::unique_ptr<SettingsStore> settings);
 
     /// Called at step 1 of every frame, after the input has been cleared (replay, platform events).
-    void SetInputFeeder(std::function<void(Input&)> feeder) { inputFeeder_ = std::move(feeder); }
+    void SetInputFeeder(std::function<void(Input&)> feeder);
     /// Called at step 2 of every frame (SDK notification delivery).
-    void AddFrameStartHook(std::function<void()> hook) {
-        frameStartHooks_.push_back(std::move(hook));
-    }
+    void AddFrameStartHook(std::function<void()> hook);
     /// Called at step 10 of every frame with the frame's draw list, after the scene and the
     /// interface are in it: a layer that owns an overlay (the test ads) adds it. In the order
     /// added.
-    void AddOverlayPainter(std::function<void(DrawList&)> painter) {
-        overlayPainters_.push_back(std::move(painter));
-    }
+    void AddOverlayPainter(std::function<void(DrawList&)> painter);
     /// What the last frame handed the platform to draw (empty before the first frame).
-    const DrawList& LastDrawList() const { return *drawList_; }
+    const DrawList& LastDrawList() const;
     void AddSubsystem(std::unique_ptr<Subsystem> subsystem);
     template <class T>
     T* GetSubsystem() const {
-        for (const auto& s : subsystems_) {
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        for (size_t i = 0, n = SubsystemCount(); i < n; ++i) {
+            if (auto* t = dynamic_cast<T*>(SubsystemAt(i))) return t;
         }
         return nullptr;
     }
@@ -173,21 +171,6 @@ class World {
     friend class SceneObject;
     friend class Component;
 
-    struct RoutineRecord {
-        uint64_t id = 0;
-        Component* owner = nullptr;
-        Routine::Handle handle;
-        bool running = false;
-        bool stopped = false;
-    };
-    struct DelayedCall {
-        Component* owner = nullptr;
-        std::string operation;
-        double due = 0.0;
-        int64_t frame = 0;
-        bool cancelled = false;
-    };
-
     void RegisterObject(SceneObject& object);
     void RegisterComponent(Component& component, bool runHooks = true);
     void Reindex(SceneObject& object, const std::string& oldName, std::string newName,
@@ -195,7 +178,7 @@ class World {
     void OnActiveChanged(const std::vector<SceneObject*>& changed);
     void OnEnabledChanged(Component& component);
     void RunCreationHooks(Component& component);
-    void AddRoot(SceneObject& object) { SceneObject::AppendSibling(roots_, object); }
+    void AddRoot(SceneObject& object);
     void RemoveRoot(SceneObject& object);
     // The name and tag indexes: lists sorted in hierarchy order.
     void InsertOrdered(std::vector<SceneObject*>& list, SceneObject& object);
@@ -219,6 +202,9 @@ class World {
     void FlushDestroyedComponents();
     void DestroyNow(SceneObject& object);
     SceneObject* FirstActive(const std::vector<SceneObject*>* candidates) const;
+    const std::vector<Component*>* ComponentsOfType(std::type_index type) const;
+    size_t SubsystemCount() const;
+    Subsystem* SubsystemAt(size_t index) const;
 
     Platform& platform_;
     Log& log_;
@@ -228,30 +214,9 @@ class World {
     SceneRegistry scenes_;
     std::string activeScene_;
 
-    std::vector<std::shared_ptr<SceneObject>> objects_;
-    std::unordered_map<SceneObject*, size_t> objectSlots_;
-    std::vector<SceneObject*> roots_;
-    std::vector<Component*> components_;  // creation order
-    std::unordered_map<std::string, std::vector<SceneObject*>, StringHash, std::equal_to<>> byName_;
-    std::unordered_map<std::string, std::vector<SceneObject*>, StringHash, std::equal_to<>> byTag_;
-    std::unordered_map<std::type_index, std::vector<Component*>> byType_;
-    std::vector<SceneObject*> pendingDestroy_;
-    std::vector<Component*> pendingComponentDestroy_;
-    bool componentsDirty_ = false;
-
-    std::vector<RoutineRecord> routines_;
-    uint64_t nextRoutineId_ = 1;
-    std::vector<DelayedCall> calls_;
-
-    std::vector<std::shared_ptr<SceneLoadOperation>> backgroundLoads_;
-    std::string pendingLoad_;
+    // Objects, indexes, routines, loads and hooks (engine/WorldState.h).
+    std::unique_ptr<WorldState> state_;
     bool deterministicJoins_ = true;
-
-    std::vector<std::unique_ptr<Subsystem>> subsystems_;
-    std::vector<std::function<void()>> frameStartHooks_;
-    std::function<void(Input&)> inputFeeder_;
-    std::vector<std::function<void(DrawList&)>> overlayPainters_;
-    std::unique_ptr<DrawList> drawList_;
 
     double timeScale_ = 1.0;
     double deltaTime_ = 0.0;

@@ -1,0 +1,151 @@
+#include "engine/World.h"
+
+#include "engine/WorldState.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+namespace engine {
+
+// The name and tag indexes behind Find and FindWithTag, and the hierarchy order they are kept in.
+
+void World::InsertOrdered(std::vector<SceneObject*>& list, SceneObject& object) {
+    // New objects mostly land last in hierarchy order; check the end before searching.
+    if (list.empty() || HierarchyBefore(*list.back(), object)) {
+        list.push_back(&object);
+        return;
+    }
+    auto at = std::upper_bound(
+        list.begin(), list.end(), &object,
+        [this](const SceneObject* a, const SceneObject* b) { return HierarchyBefore(*a, *b); });
+    list.insert(at, &object);
+}
+
+void World::EraseOrdered(std::vector<SceneObject*>& list, SceneObject& object) {
+    auto at = std::lower_bound(
+        list.begin(), list.end(), &object,
+        [this](const SceneObject* a, const SceneObject* b) { return HierarchyBefore(*a, *b); });
+    if (at == list.end() || *at != &object) at = std::find(list.begin(), list.end(), &object);
+    if (at != list.end()) list.erase(at);
+}
+
+void World::IndexSubtree(SceneObject& root) {
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        InsertOrdered(state_->byName[o->name_], *o);
+        InsertOrdered(state_->byTag[o->tag_], *o);
+        stack.insert(stack.end(), o->children_.begin(), o->children_.end());
+    }
+}
+
+void World::UnindexSubtree(SceneObject& root) {
+    std::vector<SceneObject*> stack{&root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        EraseOrdered(state_->byName[o->name_], *o);
+        EraseOrdered(state_->byTag[o->tag_], *o);
+        stack.insert(stack.end(), o->children_.begin(), o->children_.end());
+    }
+}
+
+void World::UnindexAll(const std::vector<SceneObject*>& doomed) {
+    constexpr size_t ONE_BY_ONE = 16;
+    if (doomed.size() < ONE_BY_ONE) {
+        for (SceneObject* o : doomed) {
+            EraseOrdered(state_->byName[o->name_], *o);
+            EraseOrdered(state_->byTag[o->tag_], *o);
+        }
+        return;
+    }
+    // A scene change takes thousands at once: one pass over each list they sit in, not one
+    // erase (and shift) per object.
+    std::unordered_set<SceneObject*> gone(doomed.begin(), doomed.end());
+    auto isGone = [&gone](SceneObject* o) { return gone.count(o) != 0; };
+    auto sweep = [&isGone](auto& index, std::string_view key) {
+        auto it = index.find(key);
+        if (it != index.end()) std::erase_if(it->second, isGone);
+    };
+    std::unordered_set<std::string_view> names;
+    std::unordered_set<std::string_view> tags;
+    for (SceneObject* o : doomed) {
+        if (names.insert(o->name_).second) sweep(state_->byName, std::string_view(o->name_));
+        if (tags.insert(o->tag_).second) sweep(state_->byTag, std::string_view(o->tag_));
+    }
+}
+
+void World::Reindex(SceneObject& object, const std::string& oldName, std::string newName,
+                    const std::string& oldTag, std::string newTag) {
+    if (oldName != newName) {
+        EraseOrdered(state_->byName[oldName], object);
+        object.name_ = std::move(newName);
+        InsertOrdered(state_->byName[object.name_], object);
+    }
+    if (oldTag != newTag) {
+        EraseOrdered(state_->byTag[oldTag], object);
+        object.tag_ = std::move(newTag);
+        InsertOrdered(state_->byTag[object.tag_], object);
+    }
+}
+
+bool World::HierarchyBefore(const SceneObject& a, const SceneObject& b) const {
+    // Depth-first order: bring both to the same depth (an ancestor comes first), then climb to
+    // the two siblings under a common parent and compare their places.
+    auto depth = [](const SceneObject* o) {
+        int d = 0;
+        for (; o->parent_ != nullptr; o = o->parent_)
+            ++d;
+        return d;
+    };
+    const SceneObject* x = &a;
+    const SceneObject* y = &b;
+    int dx = depth(x);
+    int dy = depth(y);
+    for (; dx > dy; --dx)
+        x = x->parent_;
+    for (; dy > dx; --dy)
+        y = y->parent_;
+    if (x == y) return depth(&a) < depth(&b);
+    while (x->parent_ != y->parent_) {
+        x = x->parent_;
+        y = y->parent_;
+    }
+    return x->siblingIndex_ < y->siblingIndex_;
+}
+
+SceneObject* World::FirstActive(const std::vector<SceneObject*>* candidates) const {
+    if (candidates == nullptr) return nullptr;
+    for (SceneObject* o : *candidates) {
+        if (o->activeInHierarchy_) return o;
+    }
+    return nullptr;
+}
+
+SceneObject* World::Find(std::string_view name) const {
+    auto it = state_->byName.find(name);
+    return FirstActive(it == state_->byName.end() ? nullptr : &it->second);
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+    auto it = state_->byTag.find(tag);
+    return FirstActive(it == state_->byTag.end() ? nullptr : &it->second);
+}
+
+std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
+    std::vector<SceneObject*> found;
+    auto it = state_->byTag.find(tag);
+    if (it == state_->byTag.end()) return found;
+    for (SceneObject* o : it->second) {
+        if (o->activeInHierarchy_) found.push_back(o);
+    }
+    return found;
+}
+
+const std::vector<Component*>* World::ComponentsOfType(std::type_index type) const {
+    auto it = state_->byType.find(type);
+    return it == state_->byType.end() ? nullptr : &it->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#include "engine/World.h"
+
+#include "engine/Log.h"
+#include "engine/WorldState.h"
+
+#include <algorithm>
+
+namespace engine {
+
+// Scene loading: at the end of the frame, now, or built on a background thread and joined at a
+// fixed frame.
+
+bool World::LoadScene(std::string_view name) {
+    if (!scenes_.Has(name)) {
+        log_.Error("Scene \"" + std::string(name) +
+                   "\" cannot be loaded: no scene of that name is registered");
+        return false;
+    }
+    state_->pendingLoad = std::string(name);
+    return true;
+}
+
+bool World::LoadSceneNow(std::string_view name) {
+    SceneBuilder builder = scenes_.Find(name);
+    if (!builder) {
+        log_.Error("Scene \"" + std::string(name) +
+                   "\" cannot be loaded: no scene of that name is registered");
+        return false;
+    }
+    auto scene = std::make_unique<Scene>(std::string(name));
+    builder(*scene);
+    ReplaceScene(std::move(scene));
+    return true;
+}
+
+std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(std::string_view name) {
+    SceneBuilder builder = scenes_.Find(name);
+    if (!builder) {
+        log_.Error("Scene \"" + std::string(name) +
+                   "\" cannot be loaded: no scene of that name is registered");
+        return nullptr;
+    }
+    auto op = std::make_shared<SceneLoadOperation>(std::string(name));
+    op->readyFrame_ = frame_.load() + BACKGROUND_JOIN_FRAMES;
+    op->build_ = std::async(std::launch::async, [builder, sceneName = std::string(name)] {
+        auto scene = std::make_unique<Scene>(sceneName);
+        builder(*scene);
+        return scene;
+    });
+    state_->backgroundLoads.push_back(op);
+    return op;
+}
+
+void World::ServiceBackgroundLoads() {
+    for (size_t i = 0; i < state_->backgroundLoads.size(); ++i) {
+        auto op = state_->backgroundLoads[i];
+        if (!op->built_) {
+            const bool ready = deterministicJoins_ ? frame_.load() >= op->readyFrame_
+                                                   : op->build_.wait_for(std::chrono::seconds(0)) ==
+                                                         std::future_status::ready;
+            if (!ready) continue;
+            op->built_ = op->build_.get();
+            op->progress_ = 0.9f;
+        }
+        if (op->allowActivation_) {
+            state_->backgroundLoads.erase(state_->backgroundLoads.begin() +
+                                          static_cast<std::ptrdiff_t>(i));
+            ReplaceScene(std::move(op->built_));
+            op->done_ = true;
+            op->progress_ = 1.0f;
+            return;  // one scene change per frame
+        }
+    }
+}
+
+void World::ReplaceScene(std::unique_ptr<Scene> scene) {
+    std::vector<SceneObject*> doomed;
+    for (SceneObject* root : state_->roots) {
+        if (!root->survivesLoads_) doomed.push_back(root);
+    }
+    for (SceneObject* root : doomed)
+        Destroy(root);
+    FlushDestroyed();
+    activeScene_ = scene->Name();
+    log_.Info("Scene \"" + activeScene_ + "\" loaded");
+    Commit(*scene);
+}
+
+void World::Commit(Scene& scene) {
+    for (auto& object : scene.objects_) {
+        SceneObject* raw = object.get();
+        state_->objectSlots[raw] = state_->objects.size();
+        state_->objects.push_back(object);
+    }
+    // Roots join first: the indexes sort by hierarchy position.
+    for (SceneObject* root : scene.roots_)
+        AddRoot(*root);
+    for (auto& object : scene.objects_)
+        RegisterObject(*object);
+    for (Component* c : scene.components_)
+        RegisterComponent(*c, false);
+    // Hooks run after every object is in place, so lookups made in them see the whole scene.
+    for (Component* c : scene.components_) {
+        if (c->owner_->activeInHierarchy_) RunCreationHooks(*c);
+    }
+    scene.objects_.clear();
+    scene.roots_.clear();
+    scene.components_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// The world's private containers, shared by the files the world is split into (World.cpp keeps
+// objects and runs the frame, WorldIndex.cpp the lookups, WorldScheduler.cpp routines and delayed
+// calls, WorldScenes.cpp scene loading). Not for game code: reach the world through World.h.
+
+#include "engine/World.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/DrawListBuilder.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+/// Game time closer than this to a due time counts as reaching it (sums of frame times round).
+inline constexpr double TIME_EPSILON = 1e-9;
+
+struct RoutineRecord {
+    uint64_t id = 0;
+    Component* owner = nullptr;
+    Routine::Handle handle;
+    bool running = false;
+    bool stopped = false;
+};
+
+struct DelayedCall {
+    Component* owner = nullptr;
+    std::string operation;
+    double due = 0.0;
+    int64_t frame = 0;
+    bool cancelled = false;
+};
+
+struct WorldState {
+    using NameIndex =
+        std::unordered_map<std::string, std::vector<SceneObject*>, StringHash, std::equal_to<>>;
+
+    // Objects and components.
+    std::vector<std::shared_ptr<SceneObject>> objects;
+    std::unordered_map<SceneObject*, size_t> objectSlots;
+    std::vector<SceneObject*> roots;
+    std::vector<Component*> components;  // creation order
+    std::unordered_map<std::type_index, std::vector<Component*>> byType;
+    std::vector<SceneObject*> pendingDestroy;
+    std::vector<Component*> pendingComponentDestroy;
+    bool componentsDirty = false;
+
+    // The name and tag indexes: lists sorted in hierarchy order.
+    NameIndex byName;
+    NameIndex byTag;
+
+    // Routines and delayed calls.
+    std::vector<RoutineRecord> routines;
+    uint64_t nextRoutineId = 1;
+    std::vector<DelayedCall> calls;
+
+    // Scenes.
+    std::vector<std::shared_ptr<SceneLoadOperation>> backgroundLoads;
+    std::string pendingLoad;
+
+    // Hooks and services.
+    std::vector<std::unique_ptr<Subsystem>> subsystems;
+    std::vector<std::function<void()>> frameStartHooks;
+    std::function<void(Input&)> inputFeeder;
+    std::vector<OverlayPainter> overlayPainters;
+    DrawList drawList;
+};
+
+}  // namespace engine
