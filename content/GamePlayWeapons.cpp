@@ -201,16 +201,32 @@ SceneObject* AddMesh(engine::Scene& store, SceneObject* parent, const char* name
     return object;
 }
 
-Template MuzzleFlashTemplate() {
+// A suppressor takes most of the fire out of a shot; a bow's release has none.
+enum class Flash { Full, Suppressed, None };
+
+Flash FlashOf(const game::GunEntry& entry) {
+    if (entry.name == "Crossbow") return Flash::None;
+    return entry.name.find("Suppressed") != std::string_view::npos ? Flash::Suppressed
+                                                                   : Flash::Full;
+}
+
+Template MuzzleFlashTemplate(Flash flash) {
     auto t = std::make_shared<engine::TemplateObject>("MuzzleFlash");
-    AddMesh(t->Store(), t->Root(), "Flash", MUZZLE_FLASH_MESH);
+    // The firing code clones a fire effect on every shot; the bow's is an empty one.
+    if (flash != Flash::None) {
+        SceneObject* fire = AddMesh(t->Store(), t->Root(), "Flash", MUZZLE_FLASH_MESH);
+        if (flash == Flash::Suppressed) fire->GetTransform().SetLocalScale(glm::vec3(0.3f));
+    }
     t->Root()->AddComponent<game::TimedEffect>()->lifeTime = 0.08f;
     return t;
 }
 
 Template HitEffectTemplate() {
     auto t = std::make_shared<engine::TemplateObject>("HitEffect");
-    AddMesh(t->Store(), t->Root(), "Burst", HIT_EFFECT_MESH);
+    // On the pane close to the lens, sized like the crack it comes with.
+    AddMesh(t->Store(), t->Root(), "Burst", HIT_EFFECT_MESH)
+        ->GetTransform()
+        .SetLocalScale(glm::vec3(0.25f));
     auto* life = t->Root()->AddComponent<game::TimedEffect>();
     life->lifeTime = 0.5f;
     life->fadeTime = 0.3f;
@@ -246,7 +262,11 @@ Template ArrowTemplate(const GunModel& crossbow) {
     auto t = std::make_shared<engine::TemplateObject>("Arrow");
     SceneObject* root = t->Root();
     if (const GunPart* stick = crossbow.FindPart("Stick")) {
+        // The bolt's point is the arrow's origin, the shaft trails behind it: it leaves the
+        // muzzle where the loaded bolt lay, and stuck in the screen it shows its point with the
+        // shaft behind the glass, not its shaft's end up against the lens.
         SceneObject* shaft = t->Store().Create("Shaft", root);
+        shaft->GetTransform().SetLocalPosition(-crossbow.muzzle);
         shaft->AddComponent<engine::MeshRenderer>()->mesh = Kept(stick->mesh);
     }
     // Rays pass through arrows so that one stuck in the screen does not shield it from shots.
@@ -285,7 +305,9 @@ Template CasingTemplate() {
 }
 
 struct Templates {
-    Template flash = MuzzleFlashTemplate();
+    Template flash = MuzzleFlashTemplate(Flash::Full);
+    Template quietFlash = MuzzleFlashTemplate(Flash::Suppressed);
+    Template noFlash = MuzzleFlashTemplate(Flash::None);
     Template hit = HitEffectTemplate();
     Template hole = BulletHoleTemplate();
     Template bullet = BulletTemplate(FAR_DISTANCE + 3.0f);
@@ -378,7 +400,10 @@ SceneObject* BuildGun(engine::Scene& scene, SceneObject* holder, int index,
 
     const engine::Resources& resources = engine::Resources::Get();
     auto* player = gun->AddComponent<game::Player>();
-    player->FireEffect = shots.flash;
+    const Flash flash = FlashOf(entry);
+    player->FireEffect = flash == Flash::Full         ? shots.flash
+                         : flash == Flash::Suppressed ? shots.quietFlash
+                                                      : shots.noFlash;
     player->HitEffect = shots.hit;
     player->BulletHole = shots.hole;
     player->Bullet = shots.bullet;
@@ -397,6 +422,9 @@ SceneObject* BuildGun(engine::Scene& scene, SceneObject* holder, int index,
     player->chamber = spec.chamber;
     player->hasShells = spec.hasShells;
     player->shellOutForce = 100.0f;
+    // The pane the shots meet is just in front of the lens: the hit shows on the crack itself.
+    player->hitLift = 0.01f;
+    player->hitSpread = 0.008f;
     if (entry.name == "Crossbow") {
         player->isCrossbow = true;
         player->Bullet = ArrowTemplate(model);

@@ -191,8 +191,11 @@ void Player::Fire() {
     engine::PhysicsWorld::Of(world).Raycast(muzzlePosition, muzzleForward, RAY_LENGTH, hit);
     if (hit.object != nullptr && hit.object->Tag() == "MainCamera") {
         if (!RequireTemplate(HitEffect, "HitEffect", Object())) return;
-        const float r = world.GetRandom().Range(-HIT_SPREAD, HIT_SPREAD);
-        world.Instantiate(*HitEffect, glm::vec3(hit.point.x + r, hit.point.y, hit.point.z + 1.0f),
+        // The draw is made whatever the spread, so that the random sequence does not depend on
+        // the scene's numbers.
+        const float r = world.GetRandom().Range(-HIT_SPREAD, HIT_SPREAD) / HIT_SPREAD;
+        world.Instantiate(*HitEffect,
+                          hit.point + hit.normal * hitLift + glm::vec3(r * hitSpread, 0.0f, 0.0f),
                           glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         engine::SceneObject* camera = RequireTagged("MainCamera");
         if (camera == nullptr) return;

@@ -47,6 +47,12 @@ class Player : public engine::Component {
     Template shell;
     float shellOutForce = 100.0f;
     bool isCrossbow = false;
+    /// Where the hit effect shows when a shot meets the camera: `hitLift` off the hit surface
+    /// along its normal (towards the shooter) and up to `hitSpread` to either side at random.
+    /// The defaults suit a screen pane far from the lens; a pane close to it takes small values,
+    /// or the effects land all over the screen.
+    float hitLift = 1.0f;
+    float hitSpread = 1.5f;
 
     /// The rack (the GunHandler of "GameObject"), or null with one error line.
     static GunHandler* GunHandle();
