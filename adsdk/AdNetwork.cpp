@@ -108,6 +108,8 @@ bool AdNetwork::CloseInterstitial() {
 void AdNetwork::RequestLoad(const std::shared_ptr<AdPlacement>& placement,
                             const AdRequest& request) {
     requests.push_back({placement->adUnitId, placement->format, request.TestDevices(), now});
+    ++requestCount;
+    if (requests.size() > MAX_KEPT_REQUESTS) requests.pop_front();
     Job job{placement->adUnitId, {}};
     std::future<ServeResult> result = job.promise.get_future();
     {

@@ -62,8 +62,12 @@ class AdNetwork {
     std::size_t PendingCount() const { return pending.size(); }
     /// The settings the network was made with.
     const AdNetworkSettings& Settings() const { return settings; }
-    /// Every load asked for so far, in order.
-    const std::vector<AdRequestRecord>& Requests() const { return requests; }
+    /// The most recent loads asked for (at most MAX_KEPT_REQUESTS), oldest first. A game that
+    /// runs for hours asks for thousands; keeping them all grew the game by every request.
+    const std::deque<AdRequestRecord>& Requests() const { return requests; }
+    /// Every load asked for since the network was made.
+    std::size_t RequestCount() const { return requestCount; }
+    static constexpr std::size_t MAX_KEPT_REQUESTS = 256;
 
     /// What is on screen now, for a renderer.
     AdDisplay Display() const;
@@ -109,7 +113,8 @@ class AdNetwork {
     double now = 0.0;
     std::deque<Pending> pending;
     std::vector<std::weak_ptr<AdPlacement>> placements;
-    std::vector<AdRequestRecord> requests;
+    std::deque<AdRequestRecord> requests;
+    std::size_t requestCount = 0;
 
     // Shared with the worker.
     std::mutex jobMutex;

@@ -198,7 +198,9 @@ void Monkey::FrameStart(engine::World& world, engine::Input& input) {
 
 glm::vec2 Monkey::RandomPoint(engine::World& world) {
     const glm::vec2 size = engine::UiSystem::Of(world).ScreenSize();
-    return {random_.Range(0.0f, size.x - 1.0f), random_.Range(0.0f, size.y - 1.0f)};
+    const float x = random_.Range(0.0f, size.x - 1.0f);
+    const float y = random_.Range(0.0f, size.y - 1.0f);
+    return {x, y};
 }
 
 std::optional<glm::vec2> Monkey::RandomControl(engine::World& world) {
@@ -315,13 +317,21 @@ void Monkey::NextEvent(engine::World& world, engine::Input& input, int64_t frame
         }
         case TapAnywhere:
         case ClickAnywhere:
-        case HoldAnywhere:
-            Pointer(world, input, frame, RandomPoint(world),
-                    kind == HoldAnywhere ? HoldFrames(3.0) : 1, kind == ClickAnywhere);
+        case HoldAnywhere: {
+            // Each draw is a statement of its own: the order of a call's arguments is up to the
+            // compiler, and the same seed must give the same run from any of them.
+            const glm::vec2 point = RandomPoint(world);
+            const int64_t frames = kind == HoldAnywhere ? HoldFrames(3.0) : 1;
+            Pointer(world, input, frame, point, frames, kind == ClickAnywhere);
             break;
-        case Swipe:
-            Drag(world, input, frame, RandomPoint(world), RandomPoint(world), HoldFrames(1.0));
+        }
+        case Swipe: {
+            const glm::vec2 from = RandomPoint(world);
+            const glm::vec2 to = RandomPoint(world);
+            const int64_t frames = HoldFrames(1.0);
+            Drag(world, input, frame, from, to, frames);
             break;
+        }
         case PressKey: {
             const std::string key = KEYS[static_cast<size_t>(random_.RangeInt(0, 3))];
             Key(world, input, frame, key, 1);
@@ -351,9 +361,10 @@ void Monkey::NextEvent(engine::World& world, engine::Input& input, int64_t frame
                       [](engine::Input& in) { in.SetAxis("Horizontal", 0.0f); });
                 break;
             }
-            const glm::vec2 to =
-                *centre + glm::vec2(random_.Range(-200.0f, 200.0f), random_.Range(-200.0f, 200.0f));
-            Drag(world, input, frame, *centre, to, HoldFrames(2.0));
+            const float dx = random_.Range(-200.0f, 200.0f);
+            const float dy = random_.Range(-200.0f, 200.0f);
+            const int64_t frames = HoldFrames(2.0);
+            Drag(world, input, frame, *centre, *centre + glm::vec2(dx, dy), frames);
             break;
         }
         case CloseAd:

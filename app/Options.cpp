@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/Json.h"
 #include "engine/Log.h"
 
 namespace app {
@@ -16,10 +17,11 @@ bool ParseDouble(const std::string& text, double& out) {
     return r.ec == std::errc() && r.ptr == end && std::isfinite(out);
 }
 
+// Numbers are written in one place, the JSON writer's, for every platform's library.
 std::string NumberText(double value) {
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, r.ptr);
+    engine::JsonWriter json;
+    json.Number(value);
+    return json.Text();
 }
 
 // A value as an error message quotes it: a short, printable prefix.

@@ -1,5 +1,7 @@
 #include "engine/Json.h"
 
+#include "engine/Log.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -8,8 +10,20 @@ namespace engine {
 
 std::string JsonWriter::Quote(std::string_view text) {
     std::string out = "\"";
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x80) {
+            // JSON is UTF-8: a byte that starts no valid sequence (a name or a path from outside)
+            // becomes U+FFFD, so that a strict reader takes the dump.
+            const size_t length = Utf8SequenceLength(text.substr(i));
+            if (length == 0) {
+                out += "\xEF\xBF\xBD";
+            } else {
+                out.append(text.substr(i, length));
+                i += length - 1;
+            }
+            continue;
+        }
         switch (c) {
             case '"':
                 out += "\\\"";

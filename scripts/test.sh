@@ -38,6 +38,9 @@ cmake --build build-clang -j "$JOBS"
 step "tests (clang build)"
 ctest --test-dir build-clang -j "$JOBS" --timeout 300
 
+step "the same log from both compilers"
+./scripts/same-across-compilers.sh build build-clang
+
 step "build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGUNSIM_SANITIZE=ON -DGUNSIM_WERROR=ON
 cmake --build build-asan -j "$JOBS"

@@ -188,7 +188,10 @@ TEST(AdNetworkTest, ManyLoadsLoseNoNotificationAndKeepRequestOrder) {
 
     EXPECT_EQ(delivered, requested);
     EXPECT_EQ(network->PendingCount(), 0u);
-    EXPECT_EQ(network->Requests().size(), requested.size());
+    // Every request counted, the latest kept: a game that runs for hours does not grow by each.
+    EXPECT_EQ(network->RequestCount(), requested.size());
+    ASSERT_EQ(network->Requests().size(), adsdk::AdNetwork::MAX_KEPT_REQUESTS);
+    EXPECT_EQ(network->Requests().back().adUnitId, "unit" + std::to_string(requested.back()));
 }
 
 TEST(AdNetworkTest, RecordsEachRequestAsSent) {
