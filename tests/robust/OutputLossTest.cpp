@@ -230,6 +230,33 @@ TEST_F(OffscreenOutput, APictureThatDoesNotFitFailsTheRunAndLeavesNoPart) {
     EXPECT_TRUE(Names(dir + "/pictures").empty()) << "a part of a picture was left";
 }
 
+TEST_F(OffscreenOutput, AFolderThePlayerCannotWriteEndsTheRunAtTheFirstPicture) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the game as another user";
+    const std::string dir = testsupport::FreshFolder("picture-locked");
+    fs::create_directories(dir + "/pictures");
+    // Readable and searchable by all, writable by its owner (root) only.
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(dir + "/pictures", fs::perms::owner_all | fs::perms::group_read |
+                                           fs::perms::group_exec | fs::perms::others_read |
+                                           fs::perms::others_exec);
+    WriteText(dir + "/r.replay", "wait 0.1\nshot first\nwait 0.1\nshot second\n");
+    ProcessFaults faults;
+    faults.runAs = 65534;  // nobody
+    const auto run = RunProcess(GameBinary(),
+                                {"--offscreen", "--size", "160x90", "--replay", dir + "/r.replay",
+                                 "--capture-dir", dir + "/pictures"},
+                                faults, 120.0);
+    if (run.exitCode == 125) GTEST_SKIP() << "cannot drop root to another user here";
+    if (NoDisplay(run)) GTEST_SKIP() << run.err;
+    EXPECT_EQ(run.exitCode, app::OUTPUT_FAILED_EXIT_CODE) << run.err;
+    EXPECT_TRUE(Has(run.err, "a picture is lost: cannot write " + dir +
+                                 "/pictures/first.png: "
+                                 "Permission denied"))
+        << run.err;
+    EXPECT_FALSE(Has(run.err, "second")) << "one line, at the first picture";
+}
+
 TEST_F(OffscreenOutput, ALinkAtAPictureNameIsReplacedAndASignalStillEndsTheRun) {
     const std::string dir = testsupport::FreshFolder("picture-link");
     fs::create_directories(dir + "/pictures");

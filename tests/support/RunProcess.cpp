@@ -1,6 +1,7 @@
 #include "tests/support/RunProcess.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -50,6 +51,12 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
             ::close(fd);
         }
         if (faults.closeStdout) ::close(STDOUT_FILENO);
+        if (faults.runAs != 0 && ::geteuid() == 0) {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(faults.runAs) != 0 ||
+                ::setuid(faults.runAs) != 0) {
+                ::_exit(125);
+            }
+        }
         if (faults.fileSizeLimit >= 0) {
             const rlimit limit{static_cast<rlim_t>(faults.fileSizeLimit),
                                static_cast<rlim_t>(faults.fileSizeLimit)};

@@ -23,6 +23,8 @@ struct ProcessFaults {
     std::string stdoutPath;
     /// Standard output is closed when the program starts.
     bool closeStdout = false;
+    /// A root run drops to this user and group first (0: stays who it is).
+    unsigned runAs = 0;
     /// This signal is sent once standard output holds `signalWhenOut`.
     int signal = 0;
     std::string signalWhenOut;
