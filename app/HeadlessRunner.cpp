@@ -10,6 +10,7 @@
 
 #include "adsdk/AdNetwork.h"
 #include "app/AdsState.h"
+#include "app/DrawnState.h"
 #include "app/FlowState.h"
 #include "app/Monkey.h"
 #include "app/Replay.h"
@@ -188,6 +189,7 @@ int RunWorld(const Options& options, RunBackend& backend, engine::Log& log) {
     AddAdsStateSection();
     AddUiStateSection();
     AddWeaponsStateSection();
+    AddDrawnStateSection();
     AddFlowStateSection();
 
     std::unique_ptr<ReplayPlayer> player;

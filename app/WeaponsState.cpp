@@ -1,12 +1,12 @@
 #include "app/WeaponsState.h"
 
+#include "app/DrawnState.h"
 #include "app/StateReport.h"
 #include "engine/Json.h"
 #include "engine/World.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/screens/DynamicButtonClick.h"
-#include "game/weapons/Ammo.h"
 #include "game/weapons/GunHandler.h"
 #include "game/weapons/Player.h"
 #include "game/weapons/Projectiles.h"
@@ -112,11 +112,9 @@ void AddWeaponsStateSection() {
         }
         json.EndObject();
     });
+    // The icons the player sees: those the last frame drew, not those switched on.
     AddStateSection("icons", [](engine::JsonWriter& json, const engine::World& world) {
-        const game::Player* player = CurrentPlayer(world);
-        const auto* ammo =
-            player != nullptr ? player->Object().GetComponent<game::Ammo>() : nullptr;
-        json.Int(ammo != nullptr ? ammo->LitCount() : 0);
+        json.Int(ReadDrawn(world).icons);
     });
     AddStateSection("casings", [](engine::JsonWriter& json, const engine::World& world) {
         json.Int(static_cast<long long>(world.FindObjectsOfType<game::shell>().size()));

@@ -1,6 +1,6 @@
 #pragma once
 // The weapons' keys of the state dump: the current gun, the fire mode, the viewing camera, the
-// round counter, the firing controls of the heads-up display, the lit round icons, live casings.
+// round counter, the firing controls of the heads-up display, the round icons drawn, live casings.
 
 namespace app {
 

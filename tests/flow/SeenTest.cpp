@@ -3,9 +3,7 @@
 
 #include "tests/flow/FlowFixture.h"
 
-#include "content/assets/ControlLooks.h"
-#include "engine/Resources.h"
-#include "engine/ui/Image.h"
+#include "app/DrawnState.h"
 #include "game/weapons/Variable.h"
 
 #include <algorithm>
@@ -19,15 +17,8 @@ class SeenTest : public FlowFixture {
   protected:
     SeenTest() { ToSelection(); }
 
-    /// Round icons among the widgets handed to the renderer this frame.
-    int IconsDrawn() {
-        const engine::Sprite* icon =
-            engine::Resources::Get().LoadSprite(content::ROUND_ICON_SPRITE);
-        int drawn = 0;
-        for (const engine::UiDrawItem& item : engine::UiSystem::Of(world).DrawList())
-            drawn += item.image != nullptr && item.image->sprite == icon;
-        return drawn;
-    }
+    /// Round icons in what the last frame handed the renderer.
+    int IconsDrawn() { return app::ReadDrawn(world).icons; }
 
     /// One step of a road: a control pressed ("FireButton" waits for the shot's clip, the reload
     /// for the staged reload), "hold SECONDS" on the fire button, or a gun pick.
@@ -134,6 +125,51 @@ TEST_F(SeenTest, AGunSwitchGivesTheNewGunAModeItHasAndItsOwnCamera) {
     Press("NextGunButton");
     Press("FireButton");
     EXPECT_EQ(Current().GetAmmo(), 0);
+    EXPECT_EQ(Errors(), 0) << ErrorLines();
+}
+
+TEST_F(SeenTest, EveryGunEntersDrawnWhole_ItsMuzzleOnScreenAndItsFlashThere) {
+    for (int index = 0; index < game::GUN_COUNT; ++index) {
+        const game::GunEntry& entry = game::GunCatalogue()[static_cast<size_t>(index)];
+        Pick(std::string(entry.control));
+        Frames(1);
+        const app::DrawnFrame entered = app::ReadDrawn(world);
+        ASSERT_TRUE(entered.gun.has_value()) << entry.name;
+        EXPECT_EQ(entered.gun->name, entry.name);
+        const app::ScreenRect& rect = entered.gun->rect;
+        EXPECT_GT(rect.size.x, 0.0f) << entry.name;
+        EXPECT_GT(rect.size.y, 0.0f) << entry.name;
+        ASSERT_TRUE(entered.gun->muzzle.has_value()) << entry.name;
+        const glm::vec2 muzzle = *entered.gun->muzzle;
+        const app::ScreenRect screen{{0.0f, 0.0f}, entered.screen};
+        EXPECT_TRUE(screen.Contains(muzzle)) << entry.name;
+        // No control covers the gun's middle.
+        for (const app::DrawnControl& control : entered.controls) {
+            EXPECT_FALSE(control.rect.Contains(rect.Centre()))
+                << entry.name << " under " << control.name;
+        }
+
+        // A shot: the flash shows at the muzzle, not over a control.
+        if (ModeLabel() == "SINGLE") {
+            ASSERT_TRUE(Down("FireButton"));
+            Up();
+            Frames(2);  // the press runs its action two frames after the lift
+            const app::DrawnFrame shot = app::ReadDrawn(world);
+            if (entry.name == std::string_view("Crossbow")) {
+                EXPECT_TRUE(shot.flashes.empty()) << entry.name;
+            } else {
+                ASSERT_FALSE(shot.flashes.empty()) << entry.name;
+                ASSERT_TRUE(shot.gun && shot.gun->muzzle) << entry.name;
+                for (glm::vec2 flash : shot.flashes) {
+                    EXPECT_LT(glm::distance(flash, *shot.gun->muzzle), 3.0f) << entry.name;
+                    for (const app::DrawnControl& control : shot.controls)
+                        EXPECT_FALSE(control.rect.Contains(flash)) << entry.name << control.name;
+                }
+            }
+        }
+        Press("BackButton");
+        Seconds(0.5);
+    }
     EXPECT_EQ(Errors(), 0) << ErrorLines();
 }
 

@@ -200,3 +200,51 @@ TEST_F(ScreensTest, FiringViewShowsTheGunAndTheCounterChangesAfterAShot) {
 }
 
 }  // namespace
+
+namespace {
+
+// The controls of the "drawn" section, turned to the picture's rows (origin top left).
+std::vector<Widget> DrawnControls(const std::string& json, int pictureHeight) {
+    std::vector<Widget> controls;
+    const size_t drawn = json.find("\"drawn\":");
+    if (drawn == std::string::npos) return controls;
+    const std::string section = json.substr(drawn);
+    static const std::regex entry(
+        R"re(\{"name":"([^"]*)","x":(-?[\d.]+),"y":(-?[\d.]+),"width":([\d.]+),"height":([\d.]+)\})re");
+    for (auto it = std::sregex_iterator(section.begin(), section.end(), entry);
+         it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        const int x = static_cast<int>(std::stod(m[2]));
+        const int y = static_cast<int>(std::stod(m[3]));
+        const int w = static_cast<int>(std::stod(m[4]));
+        const int h = static_cast<int>(std::stod(m[5]));
+        controls.push_back({m[1], {x, pictureHeight - y - h, w, h}, ""});
+    }
+    return controls;
+}
+
+TEST_F(ScreensTest, HeldFireOnTheMinigunLeavesEveryControlButTheFireButtonAsItWas) {
+    Play(
+        "until MainMenuPanel 30\nclick WeaponaryButton\nuntil SelectWeaponPanel 5\nwait 0.3\n"
+        "click Weapon11\nuntil HudPanel 10\nwait 1.5\nshot still\n"
+        "press FireButton\nwait 1.2\nshot firing\nstate firing.json\nrelease FireButton\n");
+    if (HasFatalFailure() || IsSkipped()) return;
+    const Picture still = Shot("still");
+    const Picture firing = Shot("firing");
+    ASSERT_TRUE(still.Ok());
+    ASSERT_TRUE(firing.Ok());
+    const std::vector<Widget> controls =
+        DrawnControls(testsupport::ReadText(folder_ + "/firing.json"), firing.Height());
+    ASSERT_GE(controls.size(), 6u) << "the dump lists the controls drawn";
+    EXPECT_GT(firing.Changed(still, firing.Whole()), 0.001) << "nothing was fired";
+    for (const Widget& control : controls) {
+        if (control.name == "FireButton") continue;  // it shows its held look
+        SCOPED_TRACE(control.name);
+        // Flashes and hits over a control, or lingering beside it, change its pixels.
+        const Region around{control.rect.x - 20, control.rect.y - 20, control.rect.width + 40,
+                            control.rect.height + 40};
+        EXPECT_LT(firing.Changed(still, around), 0.01);
+    }
+}
+
+}  // namespace

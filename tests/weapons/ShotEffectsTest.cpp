@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "app/DrawnState.h"
 #include "engine/Camera.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/UiSystem.h"
@@ -135,24 +136,26 @@ TEST_F(ShotEffectsTest, HeldFireOnTheMinigunPutsEveryHitWhereTheScreenCrackedAnd
     int hitsSeen = 0;
     for (int f = 0; f < 90; ++f) {
         Frames(1);
-        std::vector<glm::vec2> holes;
-        for (engine::SceneObject* hole : Live("BulletHole(Clone)")) {
-            holes.push_back(
-                glm::vec2(Camera().WorldToScreenPoint(hole->GetTransform().Position())));
-        }
-        for (engine::SceneObject* hit : Live("HitEffect(Clone)")) {
-            const std::optional<Drawn> drawn = DrawnOf(*hit);
-            if (!drawn) continue;
+        // What the frame handed the renderer.
+        const app::DrawnFrame drawn = app::ReadDrawn(world);
+        auto overAControl = [&drawn](glm::vec2 p) {
+            return std::any_of(drawn.controls.begin(), drawn.controls.end(),
+                               [p](const app::DrawnControl& c) { return c.rect.Contains(p); });
+        };
+        for (glm::vec2 hit : drawn.hits) {
             ++hitsSeen;
             float nearestHole = std::numeric_limits<float>::max();
-            for (glm::vec2 h : holes)
-                nearestHole = std::min(nearestHole, glm::distance(h, drawn->Centre()));
+            for (glm::vec2 h : drawn.holes)
+                nearestHole = std::min(nearestHole, glm::distance(h, hit));
             ASSERT_LT(nearestHole, 40.0f) << "frame " << f << ": a hit away from every hole";
-            ASSERT_FALSE(OverAControl(drawn->Centre())) << "frame " << f;
-            ASSERT_LT(drawn->Size().x, 200.0f) << "frame " << f;
+            ASSERT_FALSE(overAControl(hit)) << "frame " << f;
         }
-        if (const std::optional<Drawn> flash = Flash()) {
-            ASSERT_FALSE(OverAControl(flash->Centre())) << "frame " << f;
+        for (glm::vec2 flash : drawn.flashes)
+            ASSERT_FALSE(overAControl(flash)) << "frame " << f;
+        for (engine::SceneObject* hit : Live("HitEffect(Clone)")) {
+            if (const std::optional<Drawn> shown = DrawnOf(*hit)) {
+                ASSERT_LT(shown->Size().x, 200.0f) << "frame " << f;
+            }
         }
     }
     gun.OnPointerUp();
@@ -188,12 +191,15 @@ TEST_F(ShotEffectsTest, TheCrossbowsBoltStuckInTheScreenShowsItsPointNotAGreyDis
         }
     }
     ASSERT_NE(bolt, nullptr) << "the bolt never stuck";
+    Frames(1);
     const std::optional<Drawn> drawn = DrawnOf(*bolt);
     ASSERT_TRUE(drawn.has_value());
     // Stuck in the glass with its point towards the player, the shaft behind the glass.
     EXPECT_GT(drawn->nearest, 0.25f);
-    EXPECT_LT(drawn->Size().x, 120.0f);
-    EXPECT_LT(drawn->Size().y, 120.0f);
+    const app::DrawnFrame frame = app::ReadDrawn(world);
+    ASSERT_EQ(frame.bolts.size(), 1u);
+    EXPECT_LT(frame.bolts[0].size.x, 120.0f);
+    EXPECT_LT(frame.bolts[0].size.y, 120.0f);
 }
 
 }  // namespace

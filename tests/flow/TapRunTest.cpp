@@ -1,0 +1,56 @@
+// The game binary picked by a tap, as on a phone: where the gun shows on the selection screen is
+// read from one run's state dump (what was drawn), and a second run taps there.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "tests/support/RunProcess.h"
+
+namespace {
+
+using testsupport::GameBinary;
+using testsupport::ReadText;
+using testsupport::RunProcess;
+
+/// The number after `"key":` following `from` in `json`; NaN when absent.
+double NumberAfter(const std::string& json, size_t from, const std::string& key) {
+    const size_t at = json.find("\"" + key + "\":", from);
+    if (at == std::string::npos) return std::nan("");
+    return std::stod(json.substr(at + key.size() + 3));
+}
+
+TEST(TapRunTest, ATapOnTheGunOfTheSelectionScreenTakesItIntoTheFiringView) {
+    const std::string dir = testsupport::FreshFolder("tap_pick");
+    const std::string toSelection =
+        "until MainMenuPanel 30\nclick WeaponaryButton\nuntil SelectWeaponPanel 2\nwait 0.5\n";
+    testsupport::WriteText(dir + "/look.replay", toSelection + "state selection.json\n");
+    auto run = RunProcess(GameBinary(),
+                          {"--headless", "--replay", dir + "/look.replay", "--state-dir", dir});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string seen = ReadText(dir + "/selection.json");
+    const size_t drawn = seen.find("\"drawn\":");
+    ASSERT_NE(drawn, std::string::npos) << seen;
+    const size_t gun = seen.find("\"gun\":{", drawn);
+    ASSERT_NE(gun, std::string::npos) << "no gun drawn on the selection screen: " << seen;
+    const double width = NumberAfter(seen, drawn, "width");  // the screen's, first in "drawn"
+    const double height = NumberAfter(seen, drawn, "height");
+    const double x = NumberAfter(seen, gun, "x") + NumberAfter(seen, gun, "width") / 2;
+    const double y = NumberAfter(seen, gun, "y") + NumberAfter(seen, gun, "height") / 2;
+    ASSERT_GT(width, 0.0);
+    ASSERT_GT(height, 0.0);
+
+    // Replay taps count from the top left, the dump from the bottom left.
+    const std::string tap = "tap " + std::to_string(x / width) + " " +
+                            std::to_string(1.0 - y / height) + "\nwait 0.5\nstate picked.json\n";
+    testsupport::WriteText(dir + "/tap.replay", toSelection + tap);
+    run = RunProcess(GameBinary(), {"--headless", "--replay", dir + "/tap.replay", "--state-dir",
+                                    dir, "--log-out", dir + "/log.txt"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string picked = ReadText(dir + "/picked.json");
+    EXPECT_NE(picked.find(R"("currentScreen":"HudPanel")"), std::string::npos) << picked;
+    EXPECT_EQ(ReadText(dir + "/log.txt").find("\terror\t"), std::string::npos);
+}
+
+}  // namespace
