@@ -9,9 +9,12 @@
 #include <string>
 
 #include "app/Replay.h"
+#include "bench/AllocCounter.h"
+#include "bench/BulletTwin.h"
 #include "app/StateReport.h"
 #include "bench/GameWorld.h"
 #include "engine/SceneObject.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/ui/UiSystem.h"
 #include "game/screens/DynamicButtonClick.h"
 #include "game/weapons/GunHandler.h"
@@ -88,6 +91,14 @@ bool ReachedOnce(benchmark::State& state, const std::string& text) {
     return true;
 }
 
+// Allocations a frame makes, on average over `frames` frames stepped now.
+double AllocationsPerFrame(bench::GameWorld& game, int frames) {
+    const uint64_t before = bench::Allocations();
+    for (int i = 0; i < frames; ++i)
+        game.world.Step(bench::FRAME);
+    return static_cast<double>(bench::Allocations() - before) / frames;
+}
+
 // From start-up into the firing view with the gun behind that selection control.
 bool EnterFiringView(benchmark::State& state, bench::GameWorld& game, const std::string& weapon) {
     (void)game;
@@ -115,6 +126,7 @@ void BM_GamePlayFrameIdle(benchmark::State& state) {
     for (auto _ : state)
         game.world.Step(bench::FRAME);
     state.counters["objects"] = static_cast<double>(game.world.ObjectCount());
+    state.counters["allocs_per_frame"] = AllocationsPerFrame(game, 60);
 }
 
 // The minigun held down in semi-automatic: a shot every 0.05 s, each with its casing, bullet,
@@ -144,6 +156,122 @@ void BM_GamePlayFrameMinigun(benchmark::State& state) {
     if (!player->IsFiring()) state.SkipWithError("the minigun stopped firing");
     state.counters["shots"] = static_cast<double>(shots);
     state.counters["objects"] = static_cast<double>(game.world.ObjectCount());
+    // Twelve frames, three shots: what a shot's objects cost in allocations, a frame on average.
+    player->ReloadChamber();
+    state.counters["allocs_per_frame"] = AllocationsPerFrame(game, 12);
+}
+
+// The same held trigger on the bare-Bullet twin of the scene (bench/BulletTwin.h): its numbers
+// are read from the game in the firing view, so the pair measures the engine's overhead only.
+void BM_GamePlayBareBulletMinigun(benchmark::State& state) {
+    bench::GameWorld& game = Session();
+    if (!EnterFiringView(state, game, "Weapon11")) return;
+    game::Player* player = CurrentPlayer(state);
+    if (player == nullptr) return;
+    bench::TwinNumbers numbers;
+    const char* why = "";
+    if (!player->shell || !bench::ReadTwinNumbers(game.world, *player->shell, player->shellOutForce,
+                                                  player->semiRate, numbers, why)) {
+        state.SkipWithError(player->shell ? why : "the gun has no casing template");
+        return;
+    }
+    bench::BulletTwin twin(numbers);
+    for (int i = 0; i < 30; ++i)
+        twin.Frame(bench::FRAME, true);
+    for (auto _ : state)
+        twin.Frame(bench::FRAME, true);
+    state.counters["casings"] = twin.LiveCasings();
+    const uint64_t before = bench::Allocations();
+    for (int i = 0; i < 12; ++i)
+        twin.Frame(bench::FRAME, true);
+    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / 12.0;
+}
+
+// Casings on a grid a hand's breadth apart over the middle of the floor: high up, so that they
+// are still falling when the timing ends ("flying"), or lying on the floor ("resting").
+glm::vec3 GridPoint(int64_t i, glm::vec3 centre, float y) {
+    constexpr int64_t ROW = 32;
+    constexpr float SPACING = 0.1f;
+    return {centre.x + (static_cast<float>(i % ROW) - ROW / 2) * SPACING,
+            y + static_cast<float>(i / (ROW * ROW)) * SPACING,
+            centre.z + (static_cast<float>((i / ROW) % ROW) - ROW / 2) * SPACING};
+}
+constexpr float FLYING_HEIGHT = 30.0f;  // a fall of seconds: the timing ends long before
+constexpr int FLYING_FRAMES = 60;
+constexpr int RESTING_FRAMES = 120;  // landed and asleep (bodies sleep after half a second)
+
+bool CasingNumbers(benchmark::State& state, bench::GameWorld& game, bench::TwinNumbers& numbers,
+                   game::Player*& player) {
+    if (!EnterFiringView(state, game, "Weapon11")) return false;
+    player = CurrentPlayer(state);
+    if (player == nullptr) return false;
+    const char* why = "";
+    if (!player->shell || !bench::ReadTwinNumbers(game.world, *player->shell, player->shellOutForce,
+                                                  player->semiRate, numbers, why)) {
+        state.SkipWithError(player->shell ? why : "the gun has no casing template");
+        return false;
+    }
+    return true;
+}
+
+// `resting`: the casings lie on the floor; otherwise they fall from high up.
+void GameCasings(benchmark::State& state, bool resting) {
+    bench::GameWorld& game = Session();
+    bench::TwinNumbers numbers;
+    game::Player* player = nullptr;
+    if (!CasingNumbers(state, game, numbers, player)) return;
+    const int64_t count = state.range(0);
+    static int64_t spawned = -1;
+    if (spawned >= 0 && spawned != count) {
+        state.SkipWithError("one casing count per process: run each on its own");
+        return;
+    }
+    const float y = resting ? numbers.floorTop + numbers.casingHalf.y + 0.001f
+                            : numbers.floorTop + FLYING_HEIGHT;
+    for (int64_t i = 0; i < count && spawned < 0; ++i) {
+        engine::SceneObject* casing = game.world.Instantiate(
+            *player->shell, GridPoint(i, numbers.floorCentre, y), glm::quat(1, 0, 0, 0));
+        if (auto* s = casing->GetComponent<game::shell>()) s->waitTime = 1e9f;
+    }
+    if (spawned < 0) {
+        for (int i = 0; i < (resting ? RESTING_FRAMES : 10); ++i)
+            game.world.Step(bench::FRAME);
+    }
+    spawned = count;
+    for (auto _ : state)
+        game.world.Step(bench::FRAME);
+    if (resting) state.counters["allocs_per_frame"] = AllocationsPerFrame(game, 60);
+    state.counters["objects"] = static_cast<double>(game.world.ObjectCount());
+}
+
+void TwinCasings(benchmark::State& state, bool resting) {
+    bench::GameWorld& game = Session();
+    bench::TwinNumbers numbers;
+    game::Player* player = nullptr;
+    if (!CasingNumbers(state, game, numbers, player)) return;
+    bench::BulletTwin twin(numbers);
+    const float y = resting ? numbers.floorTop + numbers.casingHalf.y + 0.001f
+                            : numbers.floorTop + FLYING_HEIGHT;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        twin.Throw(GridPoint(i, numbers.floorCentre, y), glm::quat(1, 0, 0, 0), 1e9f, false);
+    for (int i = 0; i < (resting ? RESTING_FRAMES : 10); ++i)
+        twin.Frame(bench::FRAME, false);
+    for (auto _ : state)
+        twin.Frame(bench::FRAME, false);
+    state.counters["casings"] = twin.LiveCasings();
+}
+
+void BM_GamePlayCasingsFlying(benchmark::State& state) {
+    GameCasings(state, false);
+}
+void BM_GamePlayCasingsResting(benchmark::State& state) {
+    GameCasings(state, true);
+}
+void BM_GamePlayBareBulletCasingsFlying(benchmark::State& state) {
+    TwinCasings(state, false);
+}
+void BM_GamePlayBareBulletCasingsResting(benchmark::State& state) {
+    TwinCasings(state, true);
 }
 
 // The revolver's staged reload, started again whenever it ends: start, round by round with the
@@ -251,9 +379,35 @@ void BM_ControlPressToAction(benchmark::State& state) {
 // Three repetitions each; the report takes the best.
 BENCHMARK(BM_GamePlayFrameIdle)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_GamePlayFrameMinigun)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_GamePlayBareBulletMinigun)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_GamePlayFrameRevolverReload)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_GamePlayFrameCasings)
     ->Arg(0)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3);
+// Flying casings are timed over a fixed number of frames, so that none has landed yet.
+BENCHMARK(BM_GamePlayCasingsFlying)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(FLYING_FRAMES);
+BENCHMARK(BM_GamePlayBareBulletCasingsFlying)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(FLYING_FRAMES);
+BENCHMARK(BM_GamePlayCasingsResting)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(3);
+BENCHMARK(BM_GamePlayBareBulletCasingsResting)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1000)

@@ -73,10 +73,15 @@ int SpawnChildMain(int argc, char** argv) {
 }
 
 ChildRun RunGame(const std::vector<std::string>& gameArgs, const std::string& errPath) {
+    return RunProgram(GUNSIM_BINARY, gameArgs, errPath);
+}
+
+ChildRun RunProgram(const std::string& program, const std::vector<std::string>& programArgs,
+                    const std::string& errPath) {
     ChildRun run;
     std::vector<std::string> args{SelfPath(), "--spawn-child",
-                                  errPath.empty() ? "/dev/null" : errPath, GUNSIM_BINARY};
-    args.insert(args.end(), gameArgs.begin(), gameArgs.end());
+                                  errPath.empty() ? "/dev/null" : errPath, program};
+    args.insert(args.end(), programArgs.begin(), programArgs.end());
     int fds[2];
     if (pipe(fds) != 0) return run;
     pid_t pid = 0;
@@ -134,6 +139,10 @@ void TimeChild(benchmark::State& state, const std::vector<std::string>& args) {
 void BM_FirstFrameHeadless(benchmark::State& state) {
     TimeChild(state, {"--headless", "--frames", "1"});
 }
+// The floor under the first frame: the binary loaded and its libraries linked, nothing run.
+void BM_VersionRun(benchmark::State& state) {
+    TimeChild(state, {"--version"});
+}
 void BM_FirstFrameOffscreen(benchmark::State& state) {
     TimeChild(state, {"--offscreen", "--frames", "1"});
 }
@@ -151,6 +160,41 @@ std::string ReadFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The floor under the offscreen first frame: the minimal SDL2/OpenGL program from its start to
+// its first picture read back.
+void BM_MinimalFirstPicture(benchmark::State& state) {
+    for (auto _ : state) {
+        const bench::ChildRun run = bench::RunProgram(GUNSIM_MINIMAL_DRAW, {"--first-picture"});
+        if (!run.ok) {
+            state.SkipWithError(("the minimal program failed: " + bench::Why(run)).c_str());
+            return;
+        }
+        state.SetIterationTime(run.seconds);
+    }
+}
+
+// The floor under the offscreen firing frame: the minimal program drawing a frame of the same
+// size, draw calls and triangles (bench/FiringFrame.h), its mean over 210 frames.
+void BM_MinimalDrawFrame(benchmark::State& state) {
+    const std::string dir = bench::ScratchDir();
+    const std::string err = dir + "/minimal.txt";
+    const std::regex summary("frame ([0-9.]+) ms mean");
+    std::smatch m;
+    for (auto _ : state) {
+        const bench::ChildRun run =
+            bench::RunProgram(GUNSIM_MINIMAL_DRAW, {"--frames", "210"}, err);
+        const std::string text = ReadFile(err);
+        if (!run.ok || !std::regex_search(text, m, summary)) {
+            state.SkipWithError(
+                ("the minimal program gave no summary: " + bench::Why(run)).c_str());
+            return;
+        }
+        state.SetIterationTime(std::stod(m[1].str()) / 1000.0);
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
 }
 
 // An offscreen frame at 1280x720 while the minigun fires: two offscreen runs of the firing
@@ -227,6 +271,9 @@ void BM_OffscreenFrameFiring(benchmark::State& state) {
 
 BENCHMARK(BM_OffscreenFrameFiring)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_FirstFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_MinimalDrawFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MinimalFirstPicture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_VersionRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FirstFrameOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PeakMemoryHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PeakMemoryOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

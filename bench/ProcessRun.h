@@ -15,6 +15,9 @@ struct ChildRun {
 
 /// Runs the game with those arguments; its stderr goes to `errPath` when one is given.
 ChildRun RunGame(const std::vector<std::string>& gameArgs, const std::string& errPath = "");
+/// The same for another program (the minimal SDL2/OpenGL one the game is set against).
+ChildRun RunProgram(const std::string& program, const std::vector<std::string>& programArgs,
+                    const std::string& errPath = "");
 /// "exit status 3", "killed by signal 11".
 std::string Why(const ChildRun& run);
 

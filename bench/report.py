@@ -90,6 +90,60 @@ def time_row(t, runs, figure, name, budget_s):
     return s
 
 
+def ratio_row(t, runs, figure, num, den, goal):
+    """The game's figure over its floor, measured side by side, against its goal."""
+    why = problem(runs, num) or problem(runs, den)
+    if why:
+        t.add(figure, why, "<= %.2f" % goal, "-")
+        return
+    a, b = seconds(runs[num]), seconds(runs[den])
+    r = a / b if b > 0 else float("inf")
+    t.add(figure, "%s / %s = %.2f" % (fmt_time(a), fmt_time(b), r), "<= %.2f" % goal,
+          verdict(r <= goal))
+
+
+def side_by_side(t, runs):
+    ratio_row(t, runs, "headless minigun frame / bare Bullet twin",
+              "BM_GamePlayFrameMinigun", "BM_GamePlayBareBulletMinigun", 1.15)
+    for kind, goal in (("Flying", 1.15), ("Resting", 1.5)):
+        for n in (10, 100, 1000):
+            ratio_row(t, runs, "%d casings %s / bare Bullet" % (n, kind.lower()),
+                      "BM_GamePlayCasings%s/%d" % (kind, n),
+                      "BM_GamePlayBareBulletCasings%s/%d" % (kind, n), goal)
+        names = ["BM_GamePlayCasings%s/%d" % (kind, n) for n in (10, 100, 1000)]
+        whys = [problem(runs, n) for n in names]
+        if any(whys):
+            t.add("casings %s, frame per casing 10/100/1000" % kind.lower(),
+                  next(w for w in whys if w), "linear", "-")
+        else:
+            per = [seconds(runs[n]) / c for n, c in zip(names, (10, 100, 1000))]
+            # Linear: the per-casing cost at 1,000 no more than at 10 (which carries the frame's
+            # fixed cost as well), with 2x of slack for the noise.
+            t.add("casings %s, frame per casing 10/100/1000" % kind.lower(),
+                  " / ".join(fmt_time(p) for p in per), "1000 <= 2x 10",
+                  verdict(per[2] <= 2.0 * per[0]))
+    ratio_row(t, runs, "offscreen firing frame / minimal SDL2+GL draw",
+              "BM_OffscreenFrameFiring", "BM_MinimalDrawFrame", 1.3)
+    ratio_row(t, runs, "offscreen first frame / minimal first picture",
+              "BM_FirstFrameOffscreen", "BM_MinimalFirstPicture", 1.3)
+    ratio_row(t, runs, "headless first frame / gunsim --version",
+              "BM_FirstFrameHeadless", "BM_VersionRun", 1.5)
+    # Allocations per frame, counted by the benchmark build's operator new and Bullet's hook.
+    for name, label, goal in (
+            ("BM_GamePlayFrameIdle", "allocations per steady frame, firing view idle", 0),
+            ("BM_GamePlayCasingsResting/1000", "allocations per frame, 1,000 casings resting", 0),
+            ("BM_GamePlayFrameMinigun", "allocations per frame, minigun (a shot's objects)",
+             None),
+            ("BM_GamePlayBareBulletMinigun", "allocations per frame, bare Bullet twin", None)):
+        why = problem(runs, name)
+        if why or "allocs_per_frame" not in runs.get(name, {}):
+            t.add(label, why or "not counted", "0" if goal == 0 else "report", "-")
+            continue
+        n = runs[name]["allocs_per_frame"]
+        t.add(label, "%.1f" % n, "0" if goal == 0 else "report",
+              verdict(n <= 0.0) if goal == 0 else "-")
+
+
 def main():
     # report.py CALLGRIND_COUNTS BENCH_JSON...
     runs, context = {}, {}
@@ -170,6 +224,8 @@ def main():
         share = runs["BM_OffscreenFrameFiring"].get("render_share", 0.0)
         t.rows[-1] = (t.rows[-1][0], t.rows[-1][1] + "  (render %.0f%%)" % (100.0 * share),
                       t.rows[-1][2], t.rows[-1][3])
+
+    side_by_side(t, runs)
 
     for key, label in [("headless_menu", "instructions per headless frame (menus)"),
                        ("headless_firing", "instructions per headless frame (firing)")]:

@@ -4,6 +4,7 @@
 #   ./scripts/bench.sh                 the whole suite
 #   ./scripts/bench.sh --quick         fewer repetitions (a rough look, not for the record)
 #   BENCH_FILTER=Lookup ./scripts/bench.sh    only the benchmarks whose name matches
+#   BENCH_JOBS=6 ./scripts/bench.sh             build with six jobs (default: every core)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,7 +19,7 @@ if [ "${BENCH_SKIP_DEPS:-0}" != "1" ]; then ./scripts/install-deps.sh; fi
 # concatenation, -Wnull-dereference through inlined lookups); they stay visible, not fatal here.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGUNSIM_BENCH=ON -DBUILD_TESTING=OFF \
   "-DCMAKE_CXX_FLAGS=-Wno-error=restrict -Wno-error=null-dereference" >/dev/null
-cmake --build "$BUILD" -j "$(nproc)" --target gunsim gunsim_bench
+cmake --build "$BUILD" -j "${BENCH_JOBS:-$(nproc)}" --target gunsim gunsim_bench
 mkdir -p "$OUT"
 
 GAME="$BUILD/app/gunsim"
@@ -28,10 +29,16 @@ rm -f "$OUT"/bench-*.json "$OUT"/bench.txt
 # runs in a process of its own; the engine-level and child-process ones share one.
 mapfile -t ALL < <("$BENCH" --benchmark_list_tests | grep -E "${BENCH_FILTER:-.}")
 SHARED=()
-OWN=()
+declare -A GROUP=()
+KEYS=()
 for b in "${ALL[@]}"; do
   case "$b" in
-    BM_GamePlay* | BM_ControlPress*) OWN+=("$b") ;;
+    BM_GamePlay* | BM_ControlPress*)
+      # A game benchmark and its bare-Bullet twin share a process, so their ratio comes from
+      # one run: BM_GamePlayFrameMinigun pairs with BM_GamePlayBareBulletMinigun, and
+      # BM_GamePlayCasingsFlying/1000 with BM_GamePlayBareBulletCasingsFlying/1000.
+      key=$(echo "$b" | sed -E 's#/(repeats|iterations|manual_time)[^/]*##g; s#BareBullet##; s#GamePlayFrame#GamePlay#')
+      if [ -z "${GROUP[$key]:-}" ]; then KEYS+=("$key"); GROUP[$key]="$b"; else GROUP[$key]+="|$b"; fi ;;
     *) SHARED+=("$b") ;;
   esac
 done
@@ -46,8 +53,8 @@ if [ ${#SHARED[@]} -gt 0 ]; then
   run_bench shared "^($(IFS='|'; echo "${SHARED[*]}"))\$"
 fi
 i=0
-for b in "${OWN[@]}"; do
-  run_bench "own$i" "^${b}\$"
+for key in "${KEYS[@]}"; do
+  run_bench "own$i" "^(${GROUP[$key]})\$"
   i=$((i + 1))
 done
 

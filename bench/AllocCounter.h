@@ -1,0 +1,16 @@
+#pragma once
+// Every heap allocation of the benchmark process is counted (the global operator new is
+// replaced in AllocCounter.cpp, and Bullet's allocator hooked), so a benchmark can report the
+// allocations a frame makes.
+
+#include <cstdint>
+
+namespace bench {
+
+/// Allocations made by the process so far (all threads), Bullet's own included once
+/// CountBulletAllocations has run.
+uint64_t Allocations();
+/// Routes Bullet's allocator (plain malloc otherwise) through the counter.
+void CountBulletAllocations();
+
+}  // namespace bench
