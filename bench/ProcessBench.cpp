@@ -217,9 +217,10 @@ void BM_OffscreenFrameFiring(benchmark::State& state) {
     }
     // Where the hold begins: the same replay with a state dump just before it, run headless.
     const std::string probe = dir + "/firing-probe.replay";
-    std::ofstream(probe) << replay.substr(0, hold) << "state " << dir << "/hold-start.json\n"
+    std::ofstream(probe) << replay.substr(0, hold) << "state hold-start.json\n"
                          << replay.substr(hold);
-    const bench::ChildRun probeRun = bench::RunGame({"--headless", "--replay", probe});
+    const bench::ChildRun probeRun =
+        bench::RunGame({"--headless", "--replay", probe, "--state-dir", dir});
     std::smatch m;
     const std::string dump = ReadFile(dir + "/hold-start.json");
     if (!probeRun.ok || !std::regex_search(dump, m, std::regex("\"frame\":([0-9]+)"))) {

@@ -93,7 +93,7 @@ std::vector<float> Triangles(int triangles) {
         const float x = std::fmod(a, 2.0f) - 1.0f;
         const float y = std::fmod(a * 1.3f, 2.0f) - 1.0f;
         const float z = std::fmod(a * 0.7f, 1.0f) - 0.5f;
-        const float corners[3][2] = {{0.0f, 0.0f}, {0.02f, 0.0f}, {0.0f, 0.02f}};
+        const float corners[3][2] = {{0.0f, 0.0f}, {0.006f, 0.0f}, {0.0f, 0.006f}};
         for (const auto& c : corners) {
             v.insert(v.end(), {x + c[0], y + c[1], z, 0.0f, 0.0f, 1.0f});
         }
