@@ -29,6 +29,7 @@
 #include "game/weapons/MinigunBarrel.h"
 #include "game/weapons/Player.h"
 #include "game/weapons/Projectiles.h"
+#include "game/weapons/StackedHole.h"
 #include "game/weapons/Reload.h"
 #include "game/weapons/Variable.h"
 
@@ -245,6 +246,9 @@ Template BulletHoleTemplate() {
     auto* life = t->Root()->AddComponent<game::TimedEffect>();
     life->lifeTime = 6.0f;
     life->fadeTime = 2.0f;
+    // Holes closer than the pit's radius (4 mm at this scale) are one spot: only the newest
+    // crack is drawn there.
+    t->Root()->AddComponent<game::StackedHole>()->mergeDistance = 0.004f;
     return t;
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/AudioSource.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "game/weapons/Projectiles.h"
@@ -86,6 +87,48 @@ TEST_F(ProjectileTest, LongFireDoesNotGrowTheScene) {
     }
     EXPECT_LE(world.ObjectCount(), most);
     EXPECT_LT(afterMinute, 2500u);  // a frame's shot every frame, bounded by the lifetimes
+}
+
+// A burst at one spot draws one crack there, the newest; every hole keeps its own lifetime and
+// counts as a hole, and a hole elsewhere on the pane stays drawn.
+TEST_F(ProjectileTest, HolesOnOneSpotDrawAsOneCrackAndKeepTheirLifetimes) {
+    game::Player& gun = Enter(AK, "SEMI");
+    const auto drawn = [](engine::SceneObject& hole) {
+        int meshes = 0;
+        for (engine::SceneObject* child : hole.Children()) {
+            if (auto* mesh = child->GetComponent<engine::MeshRenderer>())
+                meshes += mesh->IsActiveAndEnabled();
+        }
+        return meshes;
+    };
+    std::vector<engine::Ref<engine::SceneObject>> spot;
+    for (int shot = 0; shot < 4; ++shot) {
+        gun.Fire();
+        Frames(6);
+        for (engine::SceneObject* root : world.Roots()) {
+            if (root->Name() == "BulletHole(Clone)" &&
+                std::find(spot.begin(), spot.end(), root->GetRef()) == spot.end())
+                spot.push_back(root->GetRef());
+        }
+    }
+    ASSERT_EQ(spot.size(), 4u);
+    // Another hole two centimetres to the side, as a turned gun leaves.
+    const glm::vec3 at = spot.front()->GetTransform().Position() + glm::vec3(0.02f, 0.0f, 0.0f);
+    engine::SceneObject* aside =
+        world.Instantiate(*gun.BulletHole, at, spot.front()->GetTransform().Rotation());
+    Frames(1);
+    EXPECT_EQ(Count("BulletHole(Clone)"), 5);
+    for (size_t i = 0; i < spot.size(); ++i)
+        EXPECT_EQ(drawn(*spot[i].Get()), i + 1 == spot.size() ? 1 : 0) << "hole " << i;
+    EXPECT_EQ(drawn(*aside), 1);
+    // The first hole goes six seconds after it was made, the newest later, each on its own.
+    Seconds(6.0 - 19.0 / 60.0);
+    EXPECT_TRUE(spot.front().IsEmpty());
+    EXPECT_FALSE(spot.back().IsEmpty());
+    EXPECT_EQ(drawn(*spot.back().Get()), 1);
+    Seconds(0.5);
+    EXPECT_EQ(Count("BulletHole(Clone)"), 0);
+    EXPECT_EQ(Errors(), 0);
 }
 
 TEST_F(ProjectileTest, CasingsRattleOnlyWithShellNoiseAndGoAfterTwoSeconds) {

@@ -1,0 +1,52 @@
+#include "game/weapons/StackedHole.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace game {
+namespace {
+
+// The live holes that are still shown, oldest first (the main thread's only).
+std::vector<StackedHole*>& ShownHoles() {
+    static std::vector<StackedHole*> holes;
+    return holes;
+}
+
+void HideMeshes(engine::SceneObject& object) {
+    if (auto* mesh = object.GetComponent<engine::MeshRenderer>()) mesh->SetEnabled(false);
+    for (engine::SceneObject* child : object.Children())
+        HideMeshes(*child);
+}
+
+}  // namespace
+
+void StackedHole::Start() {
+    const glm::vec3 at = GetTransform().Position();
+    std::vector<StackedHole*>& holes = ShownHoles();
+    for (StackedHole* other : std::vector<StackedHole*>(holes)) {
+        if (&other->GetWorld() != &GetWorld()) continue;
+        if (glm::distance(other->GetTransform().Position(), at) < mergeDistance) other->Hide();
+    }
+    holes.push_back(this);
+    listed = true;
+}
+
+void StackedHole::Hide() {
+    shown = false;
+    HideMeshes(Object());
+    std::erase(ShownHoles(), this);
+    listed = false;
+}
+
+void StackedHole::OnDestroy() {
+    if (listed) std::erase(ShownHoles(), this);
+    listed = false;
+}
+
+}  // namespace game
