@@ -104,7 +104,9 @@ void JoystickSystem::ComponentDestroyed(Component& component) {
 void JoystickSystem::FrameStart(World& world) {
     Input& input = world.GetInput();
     const Joystick* holding = nullptr;
-    for (Joystick* j : std::vector<Joystick*>(joysticks_)) {
+    // A copy, since tracking may switch a joystick off; kept between frames, so no allocation.
+    tracking_.assign(joysticks_.begin(), joysticks_.end());
+    for (Joystick* j : tracking_) {
         j->Track(world);
         if (holding == nullptr && j->Held()) holding = j;
     }

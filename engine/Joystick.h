@@ -48,6 +48,7 @@ class JoystickSystem : public Subsystem {
   private:
     JoystickSystem() = default;
     std::vector<Joystick*> joysticks_;
+    std::vector<Joystick*> tracking_;
     bool driving_ = false;
 };
 
