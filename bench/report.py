@@ -122,6 +122,14 @@ def side_by_side(t, runs):
             t.add("casings %s, frame per casing 10/100/1000" % kind.lower(),
                   " / ".join(fmt_time(p) for p in per), "1000 <= 2x 10",
                   verdict(per[2] <= 2.0 * per[0]))
+    names = ["BM_FrameWithObjects/%d" % n for n in (1000, 10000, 50000)]
+    whys = [problem(runs, n) for n in names]
+    if any(whys):
+        t.add("bare frame, per object 1k/10k/50k", next(w for w in whys if w), "linear", "-")
+    else:
+        per = [seconds(runs[n]) / c for n, c in zip(names, (1000, 10000, 50000))]
+        t.add("bare frame, per object 1k/10k/50k", " / ".join(fmt_time(p) for p in per),
+              "50k <= 2x 1k", verdict(per[2] <= 2.0 * per[0]))
     ratio_row(t, runs, "offscreen firing frame / minimal SDL2+GL draw",
               "BM_OffscreenFrameFiring", "BM_MinimalDrawFrame", 1.3)
     ratio_row(t, runs, "offscreen first frame / minimal first picture",
