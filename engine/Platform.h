@@ -7,7 +7,7 @@
 
 namespace engine {
 
-struct AudioClip;
+class AudioClip;
 struct DrawList;
 class Log;
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace engine {
-struct AudioClip;
+class AudioClip;
 struct SoundData;
 }  // namespace engine
 
