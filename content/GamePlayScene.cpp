@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
+#include "game/presentation/Showcase.h"
 #include "game/screens/Back.h"
 #include "game/screens/DynamicButtonClick.h"
 #include "game/screens/ScreenManager.h"
@@ -18,6 +19,8 @@
 #include "game/state/AudioList.h"
 #include "game/state/ScreenList.h"
 #include "game/weapons/HudPanel.h"
+
+#include <glm/common.hpp>
 
 #include <string>
 #include <string_view>
@@ -45,6 +48,30 @@ glm::vec2 Centre() {
     return glm::vec2(0.5f);
 }
 
+// A plain shape behind a panel's controls, for the look only.
+void AddDecor(engine::Scene& scene, engine::SceneObject& panel, std::string name,
+              const engine::UiAnchors& layout, glm::vec4 colour) {
+    engine::SceneObject* object = scene.Create(std::move(name), &panel);
+    object->AddComponent<RectLayout>(layout);
+    auto* image = object->AddComponent<engine::Image>();
+    image->color = colour;
+    image->takesTouches = false;
+}
+
+/// Insets of a free area from its panel's sides, reference pixels.
+struct Insets {
+    float left, right, top, bottom;
+};
+
+// The free area a menu panel leaves the turning gun (the presentation frames the gun in it).
+void AddShowcaseArea(engine::Scene& scene, engine::SceneObject& panel, Insets insets) {
+    engine::SceneObject* area = scene.Create(game::Showcase::AREA, &panel);
+    engine::UiAnchors layout = engine::UiAnchors::Stretch();
+    layout.size = {-(insets.left + insets.right), -(insets.top + insets.bottom)};
+    layout.position = {(insets.left - insets.right) * 0.5f, (insets.bottom - insets.top) * 0.5f};
+    area->AddComponent<RectLayout>(layout);
+}
+
 }  // namespace
 
 void BuildDispatcher(GamePlayBuild& build) {
@@ -67,12 +94,41 @@ void BuildBackCanvas(GamePlayBuild& build) {
     BuildGamePlayPanel(build);
 }
 
+void AddMenuBackdrop(engine::Scene& scene, engine::SceneObject& panel) {
+    // Light falls from above onto a range floor: bands from a lit grey-blue down to the floor's
+    // dark, a brighter lip where the floor begins, and a rule of the house amber under it all.
+    constexpr int BANDS = 5;
+    for (int i = 0; i < BANDS; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(BANDS - 1);
+        const glm::vec4 colour =
+            glm::mix(glm::vec4(0.16f, 0.18f, 0.22f, 1.0f), glm::vec4(0.07f, 0.08f, 0.10f, 1.0f), t);
+        engine::UiAnchors band = engine::UiAnchors::Stretch();
+        band.anchorMin.y = 1.0f - (static_cast<float>(i) + 1.0f) / BANDS * 0.7f;
+        band.anchorMax.y = 1.0f - static_cast<float>(i) / BANDS * 0.7f;
+        AddDecor(scene, panel, "BackdropBand" + std::to_string(i), band, colour);
+    }
+    engine::UiAnchors floor = engine::UiAnchors::Stretch();
+    floor.anchorMax.y = 0.3f;
+    AddDecor(scene, panel, "BackdropFloor", floor, {0.10f, 0.09f, 0.08f, 1.0f});
+    engine::UiAnchors lip = engine::UiAnchors::Stretch();
+    lip.anchorMin.y = lip.anchorMax.y = 0.3f;
+    lip.size.y = 4.0f;
+    AddDecor(scene, panel, "BackdropLip", lip, {0.95f, 0.62f, 0.12f, 0.35f});
+}
+
 void BuildMainMenuPanel(GamePlayBuild& build) {
     engine::Scene& scene = build.scene;
     engine::SceneObject* panel =
         AddPanel(scene, build.backCanvas, game::ScreenList::MAIN_MENU, MENU_BACKDROP, true);
-    AddLabel(scene, panel, "Title", RectLayout::At({0.5f, 1.0f}, {900.0f, 110.0f}, {0.0f, -110.0f}),
-             "GUNSIM", 72, TITLE_COLOUR);
+    AddMenuBackdrop(scene, *panel);
+    // The menu is a column on the left; the gun turns in the free area to its right.
+    constexpr float COLUMN_X = 250.0f;
+    AddLabel(scene, panel, "Title",
+             RectLayout::At({0.0f, 1.0f}, {440.0f, 100.0f}, {COLUMN_X, -90.0f}), "GUNSIM", 76,
+             TITLE_COLOUR);
+    AddLabel(scene, panel, "Tagline",
+             RectLayout::At({0.0f, 1.0f}, {440.0f, 30.0f}, {COLUMN_X, -150.0f}), "GUN SIMULATOR",
+             20, LIGHT_TEXT);
     struct Row {
         const char* name;
         const char* label;
@@ -82,12 +138,14 @@ void BuildMainMenuPanel(GamePlayBuild& build) {
                             {"RateButton", "RATE US"},
                             {"MoreButton", "MORE GAMES"},
                             {"ExitButton", "EXIT"}};
-    float y = 110.0f;
+    float y = 130.0f;
     for (const Row& row : rows) {
-        AddControl(scene, panel, row.name, RectLayout::At(Centre(), MENU_BUTTON, {0.0f, y}),
-                   build.dispatcher, row.label);
-        y -= 96.0f;
+        AddControl(scene, panel, row.name,
+                   RectLayout::At({0.0f, 0.5f}, {360.0f, 74.0f}, {COLUMN_X, y}), build.dispatcher,
+                   row.label);
+        y -= 90.0f;
     }
+    AddShowcaseArea(scene, *panel, {COLUMN_X + 230.0f, 40.0f, 50.0f, 50.0f});
 }
 
 void BuildSettingPanel(GamePlayBuild& build) {
@@ -150,9 +208,14 @@ void BuildSelectWeaponPanel(GamePlayBuild& build) {
     engine::Scene& scene = build.scene;
     engine::SceneObject* panel =
         AddPanel(scene, build.backCanvas, game::ScreenList::SELECT_WEAPON, MENU_BACKDROP);
+    AddMenuBackdrop(scene, *panel);
     AddControl(scene, panel, "BackButton",
                RectLayout::At({0.0f, 1.0f}, {200.0f, 70.0f}, {130.0f, -60.0f}), build.dispatcher,
                "BACK");
+    // Between the top row (BACK, the hint) and the cards.
+    AddShowcaseArea(scene, *panel,
+                    {40.0f, 40.0f, 100.0f,
+                     SELECTION_BOTTOM + SELECTION_ROWS * (SELECTION_CARD.y + SELECTION_GAP)});
     // Three rows of six cards along the bottom, left to right, top row first. The columns share
     // the width of whatever screen there is (4:3 to 19.5:9), so the cards narrow with it rather
     // than running off its sides; the rows keep their height, above the band an ad may take.

@@ -21,6 +21,7 @@
 #include "game/presentation/MainMenu.h"
 #include "game/presentation/Rotator.h"
 #include "game/presentation/ShowOnEnable.h"
+#include "game/presentation/Showcase.h"
 #include "game/screens/DynamicButtonClick.h"
 #include "game/state/Constant.h"
 #include "game/state/ScreenList.h"
@@ -196,6 +197,9 @@ void BuildGamePlayPresentation(GamePlayBuild& build) {
     BuildTurntable(scene);
     SceneObject* selectCamera = BuildSelectCamera(scene);
     BuildPicks(build, *selectCamera);
+    auto* showcase = scene.Create("Showcase")->AddComponent<game::Showcase>();
+    showcase->selectCamera = selectCamera->GetRef();
+    if (SceneObject* holder = scene.Find("GunHolder")) showcase->gunHolder = holder->GetRef();
     if (SceneObject* menu = scene.Find(game::ScreenList::MAIN_MENU))
         menu->AddComponent<game::MainMenu>();
     BuildSelectionHint(scene);

@@ -9,6 +9,7 @@
 #include "game/state/GameStatus.h"
 #include "game/state/Report.h"
 #include "game/state/ScreenList.h"
+#include "game/weapons/GunHandler.h"
 
 #include <glm/geometric.hpp>
 
@@ -115,12 +116,29 @@ void GamePlay::ClickPick(const engine::Input& input) {
         return;
     }
     selection->Object().SetActive(false);
+    if (GameStatus::CurrentScreen != ScreenList::HUD &&
+        GameStatus::CurrentScreen != ScreenList::GAMEPLAY) {
+        // From a menu the pick goes into the firing view as a selection control takes it there:
+        // the display alone over the backdrop, no banner, the visit counted.
+        DynamicButtonClick::PickIntoFiringView(PickedGunIndex(*hit.object));
+        return;
+    }
     engine::SceneObject* hud = GameStatus::SetCanvasScreen("Canvas", ScreenList::HUD);
     if (hud == nullptr) return;
     hud->SetActive(true);
     // Whatever was clicked, the display that is now up must speak of a gun that is in view and
     // armed; otherwise its fire button would fire a hidden gun and its icons tell another count.
     DynamicButtonClick::ShowCurrentGunWithDisplay();
+}
+
+int GamePlay::PickedGunIndex(const engine::SceneObject& picked) {
+    GunHandler* rack = GunHandler::Find();
+    if (rack == nullptr) return 0;
+    for (size_t i = 0; i < rack->guns.size(); ++i) {
+        if (rack->guns[i].Get() == &picked) return static_cast<int>(i);
+    }
+    // Anything else under the pointer (the floor) stands for the gun on the turntable.
+    return rack->GetCurrentGunIndex();
 }
 
 void GamePlay::FlyIn() {

@@ -52,6 +52,8 @@ class GamePlay : public engine::Component {
     void FlyIn();
     engine::Camera* PickCamera();
     bool PointerOverControl(glm::vec2 point);
+    /// The rack slot of a picked gun; the rack's current slot for anything else.
+    static int PickedGunIndex(const engine::SceneObject& picked);
 
     /// Fingers that went down on a control; they stay the control's until lifted.
     std::set<int> takenFingers;

@@ -144,14 +144,19 @@ void SwitchGun(bool next) {
     DynamicButtonClick::FitModeAndCameraToCurrentGun();
 }
 
-void PickGun(DynamicButtonClick& dispatcher, const ControlPress& press) {
+bool HideBannerAndCountVisit() {
     AdsIntegration* manager = AdsIntegration::Instance.Get();
     if (manager == nullptr) {
         ReportError("No ad manager has registered");
-        return;
+        return false;
     }
     manager->HideBanner();
     GameStatus::GamePlayVisits += 1;
+    return true;
+}
+
+void PickGun(DynamicButtonClick& dispatcher, const ControlPress& press) {
+    if (!HideBannerAndCountVisit()) return;
     const auto& catalogue = GunCatalogue();
     for (size_t i = 0; i < catalogue.size(); ++i) {
         if (catalogue[i].control == press.control) {
@@ -245,6 +250,20 @@ struct BlockGuard {
 };
 
 }  // namespace
+
+bool DynamicButtonClick::PickIntoFiringView(int gunIndex) {
+    auto* dispatcher = GameStatus::Get<DynamicButtonClick>("ButtonHandler");
+    if (dispatcher == nullptr) {
+        ReportMissingComponent("ButtonHandler", "DynamicButtonClick");
+        return false;
+    }
+    // A scene started without the start-up scene has no ad manager: then there is no banner to
+    // hide, and the player still gets the gun they picked.
+    if (AdsIntegration* manager = AdsIntegration::Instance.Get()) manager->HideBanner();
+    GameStatus::GamePlayVisits += 1;
+    dispatcher->EnterFiringView(gunIndex);
+    return true;
+}
 
 bool DynamicButtonClick::PlaysClick(std::string_view control) {
     // The volume row clicks too: the click is how the player hears the new level.

@@ -91,6 +91,10 @@ class DynamicButtonClick : public engine::Component {
     /// player, the display in its firing state and the gun's starting mode, so that what the
     /// display shows is the gun in view. No visit counted, no panel switched.
     static void ShowCurrentGunWithDisplay();
+    /// What a selection control's action does, for a gun picked any other way (a click or a tap
+    /// on it in the 3D view): the banner hidden, one visit more, and the whole firing-view entry
+    /// of gun `gunIndex` (0 to 16). False, with one error line, without the dispatcher.
+    static bool PickIntoFiringView(int gunIndex);
     /// After a gun switch: the mode on the fire-mode button stays if the new gun has it, else it
     /// becomes the new gun's starting mode; the new gun's camera comes on.
     static void FitModeAndCameraToCurrentGun();

@@ -36,6 +36,12 @@ struct Row {
     const char* to;
 };
 // Every row of the table, in its order.
+// The menus that give the turntable a free area show it; the others (drawn under the 3D view)
+// hide the guns.
+bool TurntableOn(const std::string& panel) {
+    return panel == "MainMenuPanel" || panel == "SelectWeaponPanel";
+}
+
 constexpr Row ROWS[] = {{"ExitPanel", "MainMenuPanel"},    {"MainMenuPanel", "ExitPanel"},
                         {"SettingPanel", "MainMenuPanel"}, {"SelectWeaponPanel", "MainMenuPanel"},
                         {"HudPanel", "SelectWeaponPanel"}, {"GamePlayPanel", "SelectWeaponPanel"}};
@@ -53,8 +59,8 @@ TEST_F(BackTest, TheBackKeyMovesEachRowOneStepWithOneClick) {
         // One step only: the settings go back to the menu, not on to the exit question.
         Frames(5);
         EXPECT_EQ(game::GameStatus::CurrentScreen, row.to);
+        EXPECT_EQ(GunHolder()->ActiveSelf(), TurntableOn(row.to));
     }
-    EXPECT_FALSE(GunHolder()->ActiveSelf());
     EXPECT_EQ(Errors(), 0) << ErrorLines();
 }
 
@@ -70,7 +76,7 @@ TEST_F(BackTest, BackButtonMovesTheRowsItIsShownOnWithOnlyItsOwnClick) {
         EXPECT_EQ(game::GameStatus::CurrentScreen, row.to);
         EXPECT_EQ(PanelsShown(), std::vector<std::string>{std::string("BackCanvas/") + row.to});
         EXPECT_EQ(Clicks() - clicks, 1);
-        EXPECT_FALSE(GunHolder()->ActiveSelf());
+        EXPECT_EQ(GunHolder()->ActiveSelf(), TurntableOn(row.to));
     }
     // The two menu rows have no control on screen; asked as the control asks, they stay silent.
     for (const Row& row : {ROWS[0], ROWS[1]}) {
@@ -134,7 +140,8 @@ TEST_F(BackTest, LeavingTheFiringViewShowsTheInterstitialOnlyOnAnEvenVisitAndThe
         ASSERT_FALSE(BannerShown());
         Escape();
         EXPECT_EQ(game::GameStatus::CurrentScreen, "SelectWeaponPanel");
-        EXPECT_FALSE(GunHolder()->ActiveSelf());
+        // The turntable is back, with the gun last played.
+        EXPECT_TRUE(GunHolder()->ActiveSelf());
         EXPECT_TRUE(BannerShown());
         Frames(1);
         EXPECT_EQ(InterstitialShowing(), visits == 2);

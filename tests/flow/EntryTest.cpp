@@ -300,7 +300,8 @@ TEST_F(EntryTest, SelectButtonShowsTheDisplayForTheGunOnTheTurntableWithoutAVisi
     const int spent = Current().GetAmmo();
     ASSERT_LT(spent, Current().chamber);
     Press("BackButton");
-    ASSERT_FALSE(GunHolder()->ActiveSelf());
+    // Back on the selection the turntable shows the gun last played again.
+    ASSERT_TRUE(GunHolder()->ActiveSelf());
     Frames(5);
 
     Press("SelectButton");
@@ -309,7 +310,7 @@ TEST_F(EntryTest, SelectButtonShowsTheDisplayForTheGunOnTheTurntableWithoutAVisi
               (std::vector<std::string>{"Canvas/HudPanel", "BackCanvas/GamePlayPanel"}));
     EXPECT_EQ(game::GameStatus::GamePlayVisits, 1);
     EXPECT_EQ(Current().GetAmmo(), spent);
-    EXPECT_FALSE(GunHolder()->ActiveSelf());
+    EXPECT_TRUE(GunHolder()->ActiveSelf());
     // The fire mode moves on from the word the button showed.
     EXPECT_EQ(ModeLabel(), "SEMI");
     EXPECT_EQ(ModeOf(), "SEMI");

@@ -104,11 +104,12 @@ TEST(RoadRunTest, APickAShotAnEmptyMagazineAReloadAndTheWayBack) {
         << reloaded;
     EXPECT_TRUE(Has(reloaded, R"("label":"SINGLE")")) << reloaded;
 
-    // Escape: the selection again, the guns hidden, the banner back, no interstitial (visit 1).
+    // Escape: the selection again, the gun last played on the turntable, the banner back, no
+    // interstitial (visit 1).
     const std::string back = ReadText(dir + "/back.json");
     EXPECT_TRUE(Has(back, R"("currentScreen":"SelectWeaponPanel")")) << back;
     EXPECT_TRUE(Has(back, R"("activePanels":["BackCanvas/SelectWeaponPanel"])")) << back;
-    EXPECT_TRUE(Has(back, R"("gunHolder":{"active":false)")) << back;
+    EXPECT_TRUE(Has(back, R"("gunHolder":{"active":true,"turning":true})")) << back;
     EXPECT_TRUE(Has(back, R"("banner":{"created":true,"loaded":true,"shown":true})")) << back;
     EXPECT_TRUE(Has(back, R"("showing":false)")) << back;
     EXPECT_EQ(LinesUpTo(log, "Fired", FrameOf(back)), 10);
@@ -147,7 +148,7 @@ TEST(RoadRunTest, FourPicksGiveTheInterstitialOnTheSecondAndFourthReturnsAndTheB
         EXPECT_EQ(InterstitialField(entry, "showing"), "false") << entry;
 
         EXPECT_TRUE(Has(back, R"("currentScreen":"SelectWeaponPanel")")) << back;
-        EXPECT_TRUE(Has(back, R"("gunHolder":{"active":false)")) << back;
+        EXPECT_TRUE(Has(back, R"("gunHolder":{"active":true,"turning":true})")) << back;
         EXPECT_TRUE(Has(back, R"("banner":{"created":true,"loaded":true,"shown":true})")) << back;
         EXPECT_EQ(InterstitialField(back, "showing"), pick % 2 == 0 ? "true" : "false") << back;
         // An open interstitial stops game time until a press sets it going again.

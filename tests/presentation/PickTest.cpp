@@ -4,6 +4,7 @@
 #include "tests/presentation/PresentationFixture.h"
 
 #include "engine/physics/PhysicsWorld.h"
+#include "game/presentation/Showcase.h"
 #include "game/state/Constant.h"
 
 #include <glm/geometric.hpp>
@@ -110,10 +111,20 @@ TEST_F(PickTest, ASlidingFingerDoesNotPickUntilItRestsThenPicksInEveryFrame) {
 }
 
 TEST_F(PickTest, APressThatLandsOnAControlNeverPicks) {
-    // Back on the main menu, where the menu's first row covers the turning gun.
+    // The menus keep the turning gun clear of their controls; here the camera is moved by hand
+    // until the main menu's first row covers the gun.
     game::GameStatus::SetCanvasScreen("BackCanvas", "MainMenuPanel");
+    world.FindObjectOfType<game::Showcase>()->SetEnabled(false);
     Frames(1);
     const glm::vec2 control = *engine::UiSystem::Of(world).ControlCentre("WeaponaryButton");
+    engine::Transform& eye = MainCamera().GetTransform();
+    const glm::vec3 right = glm::normalize(glm::cross(eye.Forward(), eye.Up()));
+    for (int step = 0; step < 400; ++step) {
+        const glm::vec2 off = control - OnScreen(Gun());
+        if (glm::length(off) < 4.0f) break;
+        // Standing to the gun's right moves it left on screen, and so on.
+        eye.SetPosition(eye.Position() - right * (off.x * 0.001f) - eye.Up() * (off.y * 0.001f));
+    }
     const engine::Ray ray = MainCamera().ScreenPointToRay(control);
     engine::RaycastHit hit;
     ASSERT_TRUE(engine::PhysicsWorld::Of(world).Raycast(ray.origin, ray.direction, 100.0f, hit));
