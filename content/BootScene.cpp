@@ -3,6 +3,7 @@
 #include "content/Logo.h"
 #include "content/Presentation.h"
 #include "content/UiBuild.h"
+#include "content/assets/ControlLooks.h"
 #include "engine/SceneObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
@@ -41,14 +42,59 @@ void BuildLoadingPanel(engine::Scene& scene, engine::SceneObject* canvas) {
 
 }  // namespace
 
+// The logo's emblem above the name: a sight's two rings, its cross hair with a gap at the centre
+// and the dot it rests on, in the logo's ink over the menus' range backdrop.
+void BuildSplashEmblem(engine::Scene& scene, engine::SceneObject& splash) {
+    AddMenuBackdrop(scene, splash);
+    engine::SceneObject* emblem = scene.Create("Emblem", &splash);
+    emblem->AddComponent<engine::RectLayout>(
+        engine::UiAnchors::At({0.5f, 0.5f}, {320.0f, 320.0f}, {0.0f, 130.0f}));
+    struct Ring {
+        const char* name;
+        float diameter;
+    };
+    for (const Ring ring : {Ring{"OuterRing", 250.0f}, Ring{"InnerRing", 150.0f}}) {
+        engine::SceneObject* object = scene.Create(ring.name, emblem);
+        object->AddComponent<engine::RectLayout>(
+            engine::UiAnchors::At({0.5f, 0.5f}, {ring.diameter, ring.diameter}));
+        auto* image = object->AddComponent<engine::Image>();
+        image->SetSprite(LOGO_RING_SPRITE);
+        image->takesTouches = false;
+    }
+    // Four arms of the cross hair, from outside the outer ring to short of the centre.
+    struct Arm {
+        const char* name;
+        glm::vec2 size;
+        glm::vec2 offset;
+    };
+    constexpr Arm arms[] = {{"ArmLeft", {110.0f, 6.0f}, {-115.0f, 0.0f}},
+                            {"ArmRight", {110.0f, 6.0f}, {115.0f, 0.0f}},
+                            {"ArmUp", {6.0f, 110.0f}, {0.0f, 115.0f}},
+                            {"ArmDown", {6.0f, 110.0f}, {0.0f, -115.0f}}};
+    for (const Arm& arm : arms) {
+        AddDecor(scene, *emblem, arm.name,
+                 engine::UiAnchors::At({0.5f, 0.5f}, arm.size, arm.offset), LOGO_INK);
+    }
+    engine::SceneObject* dot = scene.Create("Dot", emblem);
+    dot->AddComponent<engine::RectLayout>(engine::UiAnchors::At({0.5f, 0.5f}, {22.0f, 22.0f}));
+    auto* image = dot->AddComponent<engine::Image>();
+    image->SetSprite(LOGO_DOT_SPRITE);
+    image->takesTouches = false;
+}
+
 // The first scene: the splash and the loading panel on "Canvas", the dispatcher whose frame step
 // drives the loading panel, and the start-up component that survives every later scene load.
 void BuildBootScene(engine::Scene& scene) {
     engine::SceneObject* canvas = AddCanvas(scene, "Canvas", 0);
     engine::SceneObject* splash =
         AddPanel(scene, canvas, game::ScreenList::SPLASH, LOGO_GROUND, true);
-    AddLabel(scene, splash, "Title", engine::RectLayout::At({0.5f, 0.5f}, {900.0f, 120.0f}),
-             LOGO_TEXT, 80, LOGO_INK);
+    BuildSplashEmblem(scene, *splash);
+    AddLabel(scene, splash, "Title",
+             engine::RectLayout::At({0.5f, 0.5f}, {900.0f, 110.0f}, {0.0f, -70.0f}), LOGO_TEXT, 88,
+             LOGO_INK);
+    AddLabel(scene, splash, "Tagline",
+             engine::RectLayout::At({0.5f, 0.5f}, {900.0f, 36.0f}, {0.0f, -185.0f}),
+             "GUN SIMULATOR", 24, {0.85f, 0.86f, 0.88f, 1.0f});
     BuildLoadingPanel(scene, canvas);
     BuildBootPresentation(scene);
 

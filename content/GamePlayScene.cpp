@@ -48,16 +48,6 @@ glm::vec2 Centre() {
     return glm::vec2(0.5f);
 }
 
-// A plain shape behind a panel's controls, for the look only.
-void AddDecor(engine::Scene& scene, engine::SceneObject& panel, std::string name,
-              const engine::UiAnchors& layout, glm::vec4 colour) {
-    engine::SceneObject* object = scene.Create(std::move(name), &panel);
-    object->AddComponent<RectLayout>(layout);
-    auto* image = object->AddComponent<engine::Image>();
-    image->color = colour;
-    image->takesTouches = false;
-}
-
 /// Insets of a free area from its panel's sides, reference pixels.
 struct Insets {
     float left, right, top, bottom;
@@ -92,28 +82,6 @@ void BuildBackCanvas(GamePlayBuild& build) {
     BuildExitPanel(build);
     BuildSelectWeaponPanel(build);
     BuildGamePlayPanel(build);
-}
-
-void AddMenuBackdrop(engine::Scene& scene, engine::SceneObject& panel) {
-    // Light falls from above onto a range floor: bands from a lit grey-blue down to the floor's
-    // dark, a brighter lip where the floor begins, and a rule of the house amber under it all.
-    constexpr int BANDS = 5;
-    for (int i = 0; i < BANDS; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(BANDS - 1);
-        const glm::vec4 colour =
-            glm::mix(glm::vec4(0.16f, 0.18f, 0.22f, 1.0f), glm::vec4(0.07f, 0.08f, 0.10f, 1.0f), t);
-        engine::UiAnchors band = engine::UiAnchors::Stretch();
-        band.anchorMin.y = 1.0f - (static_cast<float>(i) + 1.0f) / BANDS * 0.7f;
-        band.anchorMax.y = 1.0f - static_cast<float>(i) / BANDS * 0.7f;
-        AddDecor(scene, panel, "BackdropBand" + std::to_string(i), band, colour);
-    }
-    engine::UiAnchors floor = engine::UiAnchors::Stretch();
-    floor.anchorMax.y = 0.3f;
-    AddDecor(scene, panel, "BackdropFloor", floor, {0.10f, 0.09f, 0.08f, 1.0f});
-    engine::UiAnchors lip = engine::UiAnchors::Stretch();
-    lip.anchorMin.y = lip.anchorMax.y = 0.3f;
-    lip.size.y = 4.0f;
-    AddDecor(scene, panel, "BackdropLip", lip, {0.95f, 0.62f, 0.12f, 0.35f});
 }
 
 void BuildMainMenuPanel(GamePlayBuild& build) {

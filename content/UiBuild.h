@@ -34,4 +34,10 @@ engine::SceneObject* AddControl(engine::Scene& scene, engine::SceneObject* paren
                                 const engine::UiAnchors& layout,
                                 game::DynamicButtonClick* dispatcher, std::string_view label = {});
 
+/// A plain shape of one colour for the look only: it takes no touches.
+engine::SceneObject* AddDecor(engine::Scene& scene, engine::SceneObject& parent, std::string name,
+                              const engine::UiAnchors& layout, glm::vec4 colour);
+/// The menus' backdrop under a panel's controls: light falling on a range floor.
+void AddMenuBackdrop(engine::Scene& scene, engine::SceneObject& panel);
+
 }  // namespace content

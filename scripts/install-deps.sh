@@ -11,6 +11,7 @@ PACKAGES=(
   libgl-dev libgl1-mesa-dri libegl1 libegl-dev mesa-utils
   libbullet-dev libglm-dev libstb-dev
   valgrind
+  xvfb xdotool
   libfontconfig-dev nlohmann-json3-dev
   help2man desktop-file-utils appstream dpkg-dev file gcovr
 )

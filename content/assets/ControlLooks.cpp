@@ -119,6 +119,21 @@ void RegisterControlLooks() {
                                                     64,
                                                     64,
                                                     engine::SpriteShape::Round});
+    // The splash emblem: the ring is all rim and no fill.
+    resources.RegisterSprite(LOGO_RING_SPRITE, {"LogoRing",
+                                                {0.0f, 0.0f, 0.0f, 0.0f},
+                                                {0.95f, 0.62f, 0.12f, 1.0f},
+                                                "",
+                                                256,
+                                                256,
+                                                engine::SpriteShape::Round});
+    resources.RegisterSprite(LOGO_DOT_SPRITE, {"LogoDot",
+                                               {0.95f, 0.62f, 0.12f, 1.0f},
+                                               {0.95f, 0.62f, 0.12f, 1.0f},
+                                               "",
+                                               32,
+                                               32,
+                                               engine::SpriteShape::Round});
     resources.RegisterSprite(
         PANEL_SPRITE,
         {"Panel", {0.08f, 0.09f, 0.11f, 0.85f}, {0.96f, 0.70f, 0.20f, 0.6f}, "", 256, 256});

@@ -18,6 +18,9 @@ inline constexpr const char* ROUND_ICON_SPRITE = "Texture/RoundIcon";
 inline constexpr const char* JOYSTICK_SPRITE = "Texture/Joystick";
 inline constexpr const char* JOYSTICK_KNOB_SPRITE = "Texture/JoystickKnob";
 inline constexpr const char* PANEL_SPRITE = "Texture/Panel";
+// The splash emblem's ring (a circle's rim) and centre dot.
+inline constexpr const char* LOGO_RING_SPRITE = "Texture/LogoRing";
+inline constexpr const char* LOGO_DOT_SPRITE = "Texture/LogoDot";
 
 /// Registers the "On" and "Off" sprite of one control with the house style, the glyph drawn on it.
 void RegisterControlLook(std::string_view control, std::string_view glyph);

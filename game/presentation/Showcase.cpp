@@ -17,6 +17,7 @@
 #include "game/weapons/GunHandler.h"
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/matrix_inverse.hpp>
 
 namespace game {
@@ -127,14 +128,9 @@ void Showcase::Refresh() {
             break;
         }
     }
-    if (panel == nullptr) {
-        inFiringView = GameStatus::CurrentScreen == ScreenList::HUD ||
-                       GameStatus::CurrentScreen == ScreenList::GAMEPLAY;
-        return;
-    }
-    if (engine::SceneObject* hud = GameStatus::GetCanvasPanel(ScreenList::HUD);
-        hud != nullptr && hud->ActiveSelf()) {
-        inFiringView = true;
+    engine::SceneObject* hud = GameStatus::GetCanvasPanel(ScreenList::HUD);
+    if (panel == nullptr || (hud != nullptr && hud->ActiveSelf())) {
+        lastPanel.clear();
         return;
     }
     engine::SceneObject* holder = gunHolder.Get();
@@ -149,10 +145,21 @@ void Showcase::Refresh() {
         return;
     }
     holder->SetActive(true);
-    // Back from the firing view the turntable turns again, with the gun last played on it.
-    if (inFiringView) {
-        if (auto* turntable = holder->GetComponent<Rotator>()) turntable->SetEnabled(true);
-        inFiringView = false;
+    if (panel->Name() != lastPanel) {
+        // The main menu rests: its gun stands still, seen from the side, so that a menu nobody
+        // touches draws the same picture frame after frame. The selection's turntable turns, and
+        // turns again when the player comes back to it, with the gun last played on it.
+        auto* turntable = holder->GetComponent<Rotator>();
+        const bool still = panel->Name() == ScreenList::MAIN_MENU;
+        if (turntable != nullptr) {
+            turntable->SetEnabled(!still);
+            if (still) {
+                holder->GetTransform().SetLocalRotation(
+                    turntable->RestRotation() *
+                    glm::angleAxis(glm::radians(HERO_YAW), glm::vec3(0.0f, 1.0f, 0.0f)));
+            }
+        }
+        lastPanel = panel->Name();
     }
     GunHandler* rack = GunHandler::Find();
     if (rack == nullptr) return;

@@ -2,10 +2,12 @@
 // The gun on the turntable, framed on the menus. A menu panel with a free area for it (its child
 // "ShowcaseArea", a rectangle of the layout) shows the turntable there: the selection camera
 // stands so that the turning gun fills that area, on any shape of screen, and so never crosses the
-// panel's controls. A menu panel without one (the settings, the exit question) hides the gun
-// holder, since the 3D view draws over the panels behind it. The firing view is left alone.
+// panel's controls. The main menu's gun stands still (a menu at rest draws the same picture every
+// frame); the selection's turns. A menu panel without one (the settings, the exit question) hides
+// the gun holder, since the 3D view draws over the panels behind it. The firing view is left alone.
 
 #include <map>
+#include <string>
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -20,6 +22,8 @@ class Showcase : public engine::Component {
     static constexpr const char* AREA = "ShowcaseArea";
     /// The share of the free area the gun may take, so that it never quite touches its edges.
     static constexpr float FILL = 0.9f;
+    /// How far the main menu's still gun is turned from facing the player, degrees.
+    static constexpr float HERO_YAW = 70.0f;
 
     /// The selection camera and the gun holder, set by the scene.
     engine::Ref<engine::SceneObject> selectCamera;
@@ -42,7 +46,8 @@ class Showcase : public engine::Component {
                glm::vec2 areaMin, glm::vec2 areaSize);
 
     std::map<const engine::SceneObject*, Sweep> sweeps;
-    bool inFiringView = false;
+    /// The panel framed last; empty after the firing view or any screen that is not a menu.
+    std::string lastPanel;
 };
 
 }  // namespace game

@@ -71,7 +71,10 @@ TEST_P(TurnTableCases, TheGunHolderTurnsYawDegreesASecondWhileOn) {
     Load();
     auto* rotator = world.Find("GunHolder")->GetComponent<game::Rotator>();
     ASSERT_NE(rotator, nullptr);
-    EXPECT_TRUE(rotator->Enabled()) << "the turntable runs from scene start";
+    // The main menu's gun stands still; the selection's turntable turns.
+    EXPECT_FALSE(rotator->Enabled()) << "the main menu rests";
+    ToSelection();
+    EXPECT_TRUE(rotator->Enabled()) << "the selection's turntable turns";
     const TurnCase c = GetParam();
     rotator->yaw = c.yaw;
     rotator->SetEnabled(c.on);
@@ -88,6 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Turns, TurnTableCases,
 
 TEST_F(TurntableTest, TheTurnKeepsTheTiltAboutTheOtherAxes) {
     Load();
+    ToSelection();
     engine::Transform& holder = world.Find("GunHolder")->GetTransform();
     const glm::quat tilt = glm::angleAxis(glm::radians(20.0f), glm::vec3(1.0f, 0.0f, 0.0f));
     holder.SetLocalRotation(tilt);

@@ -91,10 +91,13 @@ TEST_F(ScreensTest, SplashShowsTheLogoAndLoadingFillsItsBar) {
     ASSERT_TRUE(splash.Ok());
     EXPECT_EQ(splash.Width(), 1280);
     EXPECT_EQ(splash.Height(), 720);
-    // A dark screen with the amber logo across the middle, and nothing amber at the edges.
+    // A dark screen with the amber logo in the middle (the sight's emblem over the name), and
+    // nothing amber at the screen's sides.
     EXPECT_TRUE(Dark(splash.Dominant(splash.Whole())));
-    EXPECT_GT(splash.Share({320, 260, 640, 200}, rendertest::IsAmber), 0.03);
-    EXPECT_EQ(splash.Share({0, 0, 1280, 120}, rendertest::IsAmber), 0.0);
+    EXPECT_GT(splash.Share({320, 380, 640, 120}, rendertest::IsAmber), 0.03);  // the name
+    EXPECT_GT(splash.Share({480, 100, 320, 280}, rendertest::IsAmber), 0.01);  // the emblem
+    EXPECT_EQ(splash.Share({0, 0, 300, 720}, rendertest::IsAmber), 0.0);
+    EXPECT_EQ(splash.Share({980, 0, 300, 720}, rendertest::IsAmber), 0.0);
     EXPECT_GT(splash.DistinctColours(splash.Whole()), 8);
 
     const Picture loading = Shot("loading");

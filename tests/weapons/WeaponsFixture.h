@@ -52,8 +52,10 @@ class WeaponsFixture : public ::testing::Test {
     game::Player& Enter(int index, const char* mode = "SINGLE", int rounds = -1) {
         Rack().ShowGun(index);
         game::GameStatus::SetCanvasScreen("HudPanel");
-        // A gun pick stops the turntable of the selection screen.
-        world.Find("GunHolder")->GetComponent<game::Rotator>()->SetEnabled(false);
+        // A gun pick stops the turntable of the selection screen and faces the gun to the player.
+        auto* turntable = world.Find("GunHolder")->GetComponent<game::Rotator>();
+        turntable->SetEnabled(false);
+        turntable->GetTransform().SetLocalRotation(turntable->RestRotation());
         Frames(1);  // the gun's first frame takes its animation player and fills up
         game::Player& player = Current();
         if (rounds >= 0) player.chamber = rounds;
