@@ -67,10 +67,10 @@ void BuildSplashEmblem(engine::Scene& scene, engine::SceneObject& splash) {
         glm::vec2 size;
         glm::vec2 offset;
     };
-    constexpr Arm arms[] = {{"ArmLeft", {110.0f, 6.0f}, {-115.0f, 0.0f}},
-                            {"ArmRight", {110.0f, 6.0f}, {115.0f, 0.0f}},
-                            {"ArmUp", {6.0f, 110.0f}, {0.0f, 115.0f}},
-                            {"ArmDown", {6.0f, 110.0f}, {0.0f, -115.0f}}};
+    constexpr Arm arms[] = {{"ArmLeft", {90.0f, 6.0f}, {-105.0f, 0.0f}},
+                            {"ArmRight", {90.0f, 6.0f}, {105.0f, 0.0f}},
+                            {"ArmUp", {6.0f, 90.0f}, {0.0f, 105.0f}},
+                            {"ArmDown", {6.0f, 90.0f}, {0.0f, -105.0f}}};
     for (const Arm& arm : arms) {
         AddDecor(scene, *emblem, arm.name,
                  engine::UiAnchors::At({0.5f, 0.5f}, arm.size, arm.offset), LOGO_INK);
@@ -90,7 +90,7 @@ void BuildBootScene(engine::Scene& scene) {
         AddPanel(scene, canvas, game::ScreenList::SPLASH, LOGO_GROUND, true);
     BuildSplashEmblem(scene, *splash);
     AddLabel(scene, splash, "Title",
-             engine::RectLayout::At({0.5f, 0.5f}, {900.0f, 110.0f}, {0.0f, -70.0f}), LOGO_TEXT, 88,
+             engine::RectLayout::At({0.5f, 0.5f}, {900.0f, 110.0f}, {0.0f, -85.0f}), LOGO_TEXT, 88,
              LOGO_INK);
     AddLabel(scene, splash, "Tagline",
              engine::RectLayout::At({0.5f, 0.5f}, {900.0f, 36.0f}, {0.0f, -185.0f}),
