@@ -18,6 +18,8 @@ struct InputBindings {
     };
     std::vector<Binding> keys;
     std::vector<Binding> padButtons;
+    /// The mouse wheel ("up", "down"): each notch is one tap on the control.
+    std::vector<Binding> wheel;
     /// Pad buttons that act as the back key ("Escape"; they close a test ad on show first).
     std::vector<std::string> padBack;
 };

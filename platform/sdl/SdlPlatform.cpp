@@ -28,6 +28,7 @@ constexpr int CONTROL_TOUCH_BASE = 1000;
 // Pointers of bound keys count from 1 in the table's order; a pad button's is 16 plus its number.
 constexpr int FIRST_KEY_POINTER = 1;
 constexpr int FIRST_PAD_POINTER = 16;
+constexpr int FIRST_WHEEL_POINTER = 64;
 constexpr float STICK_DEAD_ZONE = 0.18f;
 constexpr int SHAKE_FRAMES = 10;
 constexpr float SHAKE_AMPLITUDE = 0.008f;  // of the screen
@@ -381,6 +382,10 @@ void SdlPlatform::ReleaseControl(engine::Input& input, int pointer) {
 }
 
 void SdlPlatform::PollInput(engine::World& world, engine::Input& input) {
+    // A wheel notch is a tap: the finger it put on a control last frame comes off now.
+    for (int pointer : wheelTaps_)
+        ReleaseControl(input, pointer);
+    wheelTaps_.clear();
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
@@ -426,6 +431,20 @@ void SdlPlatform::PollInput(engine::World& world, engine::Input& input) {
                     input.PressKey(name);
                 } else {
                     input.ReleaseKey(name);
+                }
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                if (event.wheel.y == 0) break;
+                const bool flipped = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED;
+                const bool up = (event.wheel.y > 0) != flipped;
+                const std::vector<InputBindings::Binding>& wheel = config_.bindings.wheel;
+                for (size_t k = 0; k < wheel.size(); ++k) {
+                    if (wheel[k].input != (up ? "up" : "down")) continue;
+                    const int pointer = FIRST_WHEEL_POINTER + static_cast<int>(k);
+                    PressControl(world, input, pointer, wheel[k].control);
+                    wheelTaps_.push_back(pointer);
+                    break;
                 }
                 break;
             }

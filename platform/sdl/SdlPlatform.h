@@ -139,6 +139,7 @@ class SdlPlatform : public engine::Platform {
 
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 0;
+    std::vector<int> wheelTaps_;       // wheel notches' pointers, lifted at the next poll
     std::map<int, int> heldControls_;  // gamepad/keyboard button -> touch id pressing a control
 
     std::string capturePath_;
