@@ -275,6 +275,9 @@ void SdlPlatform::WindowEvent(const SDL_WindowEvent& event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             unfocused_ = false;
             break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            exposed_ = true;
+            break;
         default:
             break;
     }
@@ -306,7 +309,49 @@ bool SdlPlatform::WaitWhilePaused() {
     return waited;
 }
 
+namespace {
+bool SamePrimitives(const std::vector<engine::DrawPrimitive>& a,
+                    const std::vector<engine::DrawPrimitive>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const engine::DrawPrimitive& x = a[i];
+        const engine::DrawPrimitive& y = b[i];
+        if (x.kind != y.kind || x.min != y.min || x.size != y.size || x.color != y.color ||
+            x.edge != y.edge || x.radius != y.radius || x.border != y.border || x.text != y.text ||
+            x.fontPixels != y.fontPixels || x.align != y.align) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The same picture as the last one presented: the window already shows it.
+bool SamePicture(const engine::DrawList& a, const engine::DrawList& b) {
+    if (a.screen != b.screen || a.clearColor != b.clearColor || a.camera.view != b.camera.view ||
+        a.camera.projection != b.camera.projection || a.meshes.size() != b.meshes.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.meshes.size(); ++i) {
+        if (a.meshes[i].mesh != b.meshes[i].mesh || a.meshes[i].model != b.meshes[i].model ||
+            a.meshes[i].tint != b.meshes[i].tint) {
+            return false;
+        }
+    }
+    return SamePrimitives(a.behind, b.behind) && SamePrimitives(a.front, b.front) &&
+           SamePrimitives(a.overlay, b.overlay);
+}
+}  // namespace
+
 void SdlPlatform::Render(const engine::DrawList& frame, engine::Log& log) {
+    // A window at rest (a menu nobody touches) would draw the same picture sixty times a second;
+    // it keeps the one it shows instead, unless the window was uncovered or a picture is asked.
+    if (!config_.offscreen && !exposed_ && shakeFrames_ == 0 && screenshots_.empty() &&
+        capturePath_.empty() && lastPresented_ && SamePicture(frame, *lastPresented_)) {
+        lastRenderMs_ = 0.0;
+        return;
+    }
+    exposed_ = false;
+    if (!config_.offscreen) lastPresented_ = frame;
     const auto start = std::chrono::steady_clock::now();
     FrameExtras extras;
     if (shakeFrames_ > 0) {

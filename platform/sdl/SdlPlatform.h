@@ -5,6 +5,7 @@
 // same record as the headless platform so that the state dump reads alike in every mode.
 
 #include "engine/Platform.h"
+#include "engine/render/DrawList.h"
 #include "platform/InputBindings.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/GlRenderer.h"
@@ -14,6 +15,7 @@
 #include <SDL2/SDL.h>
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -136,6 +138,8 @@ class SdlPlatform : public engine::Platform {
     bool minimised_ = false;
     bool unfocused_ = false;
     bool noDisplay_ = false;
+    bool exposed_ = false;
+    std::optional<engine::DrawList> lastPresented_;
 
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 0;
