@@ -23,7 +23,7 @@ std::shared_ptr<AdNetwork>& DefaultSlot() {
 
 AdNetwork::AdNetwork(AdNetworkSettings networkSettings)
     : settings(std::move(networkSettings)), random(settings.seed) {
-    worker = std::thread([this] { WorkerLoop(); });
+    if (settings.workerThread) worker = std::thread([this] { WorkerLoop(); });
 }
 
 AdNetwork::~AdNetwork() {
@@ -32,7 +32,7 @@ AdNetwork::~AdNetwork() {
         stopping = true;
     }
     jobReady.notify_all();
-    worker.join();
+    if (worker.joinable()) worker.join();
 }
 
 std::shared_ptr<AdNetwork> AdNetwork::Default() {
@@ -112,6 +112,12 @@ void AdNetwork::RequestLoad(const std::shared_ptr<AdPlacement>& placement,
     if (requests.size() > MAX_KEPT_REQUESTS) requests.pop_front();
     Job job{placement->adUnitId, {}};
     std::future<ServeResult> result = job.promise.get_future();
+    if (!worker.joinable()) {
+        job.promise.set_value(Serve(job.adUnitId));
+        pending.push_back({now + std::max(settings.latencySeconds, 0.0), placement,
+                           AdNotification::Loaded, std::move(result)});
+        return;
+    }
     {
         std::lock_guard lock(jobMutex);
         jobs.push_back(std::move(job));

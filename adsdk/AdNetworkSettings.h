@@ -15,6 +15,9 @@ struct AdNetworkSettings {
     std::string noFillMessage = "No fill";
     /// Seed of the network's own random source; the same seed gives the same fills.
     std::uint64_t seed = 0x5EEDull;
+    /// Serve loads on a worker thread. Off (a platform without threads), each load is served when
+    /// it is asked for; the draws come in the same order, so the fills are the same.
+    bool workerThread = true;
 };
 
 }  // namespace adsdk

@@ -19,6 +19,7 @@
 #include "app/WeaponsState.h"
 #include "content/Presentation.h"
 #include "content/Scenes.h"
+#include "engine/Background.h"
 #include "engine/Log.h"
 #include "engine/OutputFile.h"
 #include "engine/SettingsStore.h"
@@ -92,8 +93,6 @@ std::string SignalName(int signal) {
     }
 }
 
-int RunWorld(const Options& options, RunBackend& backend, engine::Log& log);
-
 }  // namespace
 
 int64_t FramesFor(double seconds, double dt) {
@@ -105,19 +104,48 @@ int64_t FramesFor(double seconds, double dt) {
     return static_cast<int64_t>(frames);
 }
 
-int RunGame(const Options& options, RunBackend& backend) {
+struct GameRun::State {
+    State(const Options& o, RunBackend& b) : options(o), backend(b) {}
+    const Options options;
+    RunBackend& backend;
+    std::unique_ptr<InterruptGuard> interrupts;
+    engine::Log log;
+    std::shared_ptr<engine::FileSink> logFile;
+    // A monkey run watches the error lines from the first one on.
+    std::shared_ptr<ErrorWatch> errorWatch;
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<ReplayPlayer> player;
+    std::unique_ptr<Monkey> monkey;
+    std::optional<int64_t> limit;
+    int64_t frame = 0;
+    int exitCode = 0;
+    bool started = false;
+};
+
+GameRun::GameRun(const Options& options, RunBackend& backend)
+    : state_(std::make_unique<State>(options, backend)) {}
+
+GameRun::~GameRun() = default;
+
+bool GameRun::Start(int& exitCode) {
+    const Options& options = state_->options;
+    RunBackend& backend = state_->backend;
+    engine::Log& log = state_->log;
     engine::LogLevel level = engine::LogLevel::Info;
     if (!engine::ParseLogLevel(options.logLevel, level)) {
-        return Fail(2, "--log-level wants debug, info or error, not \"" + options.logLevel + "\"");
+        exitCode =
+            Fail(2, "--log-level wants debug, info or error, not \"" + options.logLevel + "\"");
+        return false;
     }
-    const InterruptGuard interrupts;
-    engine::Log log;
+    state_->interrupts = std::make_unique<InterruptGuard>();
     log.SetMinLevel(level);
-    std::shared_ptr<engine::FileSink> logFile;
     if (!options.logOut.empty()) {
-        logFile = std::make_shared<engine::FileSink>(options.logOut);
-        if (!logFile->Ok()) return Fail(OUTPUT_FAILED_EXIT_CODE, "the log: " + logFile->Error());
-        log.AddSink(logFile);
+        state_->logFile = std::make_shared<engine::FileSink>(options.logOut);
+        if (!state_->logFile->Ok()) {
+            exitCode = Fail(OUTPUT_FAILED_EXIT_CODE, "the log: " + state_->logFile->Error());
+            return false;
+        }
+        log.AddSink(state_->logFile);
     } else {
         // Errors still reach the player who asked for no log file.
         struct ErrorsOnly : engine::LogSink {
@@ -128,33 +156,19 @@ int RunGame(const Options& options, RunBackend& backend) {
         };
         log.AddSink(std::make_shared<ErrorsOnly>());
     }
-    int code = RunWorld(options, backend, log);
-    // After the world is gone, so that what its teardown logs is in the file too.
-    if (logFile) {
-        std::string error;
-        if (!logFile->Finish(error)) {
-            std::fprintf(stderr, "gunsim: the log is lost: %s\n", error.c_str());
-            if (code == 0) code = OUTPUT_FAILED_EXIT_CODE;
-        }
-    }
-    return code;
-}
-
-namespace {
-
-int RunWorld(const Options& options, RunBackend& backend, engine::Log& log) {
-    // A monkey run watches the error lines from the first one on.
-    std::shared_ptr<ErrorWatch> errorWatch;
     if (options.monkey) {
-        errorWatch = std::make_shared<ErrorWatch>();
-        log.AddSink(errorWatch);
+        state_->errorWatch = std::make_shared<ErrorWatch>();
+        log.AddSink(state_->errorWatch);
     }
 
     std::optional<ReplayScript> script;
     if (!options.replay.empty()) {
         ReplayScript loaded;
         std::string error;
-        if (!LoadReplay(options.replay, loaded, error)) return Fail(2, error);
+        if (!LoadReplay(options.replay, loaded, error)) {
+            exitCode = Fail(2, error);
+            return false;
+        }
         script = std::move(loaded);
     }
 
@@ -164,9 +178,11 @@ int RunWorld(const Options& options, RunBackend& backend, engine::Log& log) {
     adSettings.seed = options.seed;
     adSettings.latencySeconds = options.adLatency;
     adSettings.fillRate = options.adFill;
+    adSettings.workerThread = engine::WorkerThreadsAvailable();
     adsdk::AdNetwork::SetDefault(std::make_shared<adsdk::AdNetwork>(adSettings));
 
-    engine::World world(device, log, options.seed);
+    state_->world = std::make_unique<engine::World>(device, log, options.seed);
+    engine::World& world = *state_->world;
     world.SetDeterministicJoins(backend.deterministic);
     // The player's game keeps its settings store in the data folder; repeatable runs start from
     // an empty one in memory, so that nothing on this machine changes what they do.
@@ -192,7 +208,7 @@ int RunWorld(const Options& options, RunBackend& backend, engine::Log& log) {
     AddDrawnStateSection();
     AddFlowStateSection();
 
-    std::unique_ptr<ReplayPlayer> player;
+    std::unique_ptr<ReplayPlayer>& player = state_->player;
     if (script) {
         ReplayHost host;
         host.panelActive = [&world](const std::string& name) { return PanelActive(world, name); };
@@ -226,7 +242,7 @@ int RunWorld(const Options& options, RunBackend& backend, engine::Log& log) {
         });
     }
 
-    std::unique_ptr<Monkey> monkey;
+    std::unique_ptr<Monkey>& monkey = state_->monkey;
     if (options.monkey) {
         monkey = std::make_unique<Monkey>(options.seed, *options.monkey);
         // Its events land on top of the device's and the replay's.
@@ -237,10 +253,12 @@ int RunWorld(const Options& options, RunBackend& backend, engine::Log& log) {
         });
     }
 
-    if (!world.LoadSceneNow(options.scene))
-        return Fail(2, "no scene named \"" + options.scene + "\"");
+    if (!world.LoadSceneNow(options.scene)) {
+        exitCode = Fail(2, "no scene named \"" + options.scene + "\"");
+        return false;
+    }
 
-    std::optional<int64_t> limit;
+    std::optional<int64_t>& limit = state_->limit;
     if (options.frames) limit = *options.frames;
     if (options.seconds) {
         const int64_t frames = FramesFor(*options.seconds, options.dt);
@@ -249,57 +267,99 @@ int RunWorld(const Options& options, RunBackend& backend, engine::Log& log) {
     if (!limit && !player && !monkey && backend.endsByItself) {
         limit = FramesFor(DEFAULT_HEADLESS_SECONDS, options.dt);
     }
+    state_->started = true;
+    return true;
+}
 
-    int exitCode = 0;
-    for (int64_t frame = 0; !limit || frame < *limit; ++frame) {
-        world.Step(backend.frameSeconds ? backend.frameSeconds() : options.dt);
-        if (player && player->FailureCode() != 0) {
-            exitCode = player->FailureCode();
-            std::fprintf(stderr, "gunsim: %s\n", player->Failure().c_str());
-            break;
-        }
-        if (monkey) {
-            const std::string broken = monkey->AfterFrame(world, *errorWatch);
-            if (!broken.empty()) {
-                std::fprintf(stderr, "gunsim: monkey: %s\n", broken.c_str());
-                exitCode = 4;
-                break;
-            }
-        }
-        if ((player || monkey) && (!player || player->Finished()) &&
-            (!monkey || monkey->Finished())) {
-            break;
-        }
-        if (backend.outputFailure) {
-            if (const std::string lost = backend.outputFailure(); !lost.empty()) {
-                std::fprintf(stderr, "gunsim: %s\n", lost.c_str());
-                exitCode = OUTPUT_FAILED_EXIT_CODE;
-                break;
-            }
-        }
-        if (const int signal = InterruptSignal(); signal != 0) {
-            log.Info("Interrupted by " + SignalName(signal));
-            std::fprintf(stderr, "gunsim: interrupted by %s at frame %lld\n",
-                         SignalName(signal).c_str(), static_cast<long long>(world.FrameCount()));
-            exitCode = SIGNAL_EXIT_CODE_BASE + signal;
-            break;
-        }
-        if (device.QuitRequested()) break;
-        if (backend.afterFrame && !backend.afterFrame()) break;
+bool GameRun::Frame() {
+    State& s = *state_;
+    if (s.limit && s.frame >= *s.limit) return false;
+    ++s.frame;
+    engine::World& world = *s.world;
+    RunBackend& backend = s.backend;
+    world.Step(backend.frameSeconds ? backend.frameSeconds() : s.options.dt);
+    if (s.player && s.player->FailureCode() != 0) {
+        s.exitCode = s.player->FailureCode();
+        std::fprintf(stderr, "gunsim: %s\n", s.player->Failure().c_str());
+        return false;
     }
+    if (s.monkey) {
+        const std::string broken = s.monkey->AfterFrame(world, *s.errorWatch);
+        if (!broken.empty()) {
+            std::fprintf(stderr, "gunsim: monkey: %s\n", broken.c_str());
+            s.exitCode = 4;
+            return false;
+        }
+    }
+    if ((s.player || s.monkey) && (!s.player || s.player->Finished()) &&
+        (!s.monkey || s.monkey->Finished())) {
+        return false;
+    }
+    if (backend.outputFailure) {
+        if (const std::string lost = backend.outputFailure(); !lost.empty()) {
+            std::fprintf(stderr, "gunsim: %s\n", lost.c_str());
+            s.exitCode = OUTPUT_FAILED_EXIT_CODE;
+            return false;
+        }
+    }
+    if (const int signal = InterruptSignal(); signal != 0) {
+        s.log.Info("Interrupted by " + SignalName(signal));
+        std::fprintf(stderr, "gunsim: interrupted by %s at frame %lld\n",
+                     SignalName(signal).c_str(), static_cast<long long>(world.FrameCount()));
+        s.exitCode = SIGNAL_EXIT_CODE_BASE + signal;
+        return false;
+    }
+    if (backend.device->QuitRequested()) return false;
+    if (backend.afterFrame && !backend.afterFrame()) return false;
+    return true;
+}
 
-    if (monkey) std::fprintf(stderr, "gunsim: %s\n", monkey->Summary(world).c_str());
-    if (!options.stateOut.empty()) {
+int GameRun::Finish() {
+    State& s = *state_;
+    int exitCode = s.exitCode;
+    if (s.started) {
+        if (s.monkey) std::fprintf(stderr, "gunsim: %s\n", s.monkey->Summary(*s.world).c_str());
+        if (!s.options.stateOut.empty()) {
+            std::string error;
+            if (!WriteState(s.options.stateOut, StateJson(*s.world, s.backend.record()), error)) {
+                std::fprintf(stderr, "gunsim: the state dump is lost: %s\n", error.c_str());
+                if (exitCode == 0) exitCode = OUTPUT_FAILED_EXIT_CODE;
+            }
+        }
+    }
+    // The world goes first, so that what its teardown logs is in the file too.
+    s.monkey.reset();
+    s.player.reset();
+    s.world.reset();
+    if (s.logFile) {
         std::string error;
-        if (!WriteState(options.stateOut, StateJson(world, backend.record()), error)) {
-            std::fprintf(stderr, "gunsim: the state dump is lost: %s\n", error.c_str());
+        if (!s.logFile->Finish(error)) {
+            std::fprintf(stderr, "gunsim: the log is lost: %s\n", error.c_str());
             if (exitCode == 0) exitCode = OUTPUT_FAILED_EXIT_CODE;
         }
+        s.logFile.reset();
     }
+    s.interrupts.reset();
     return exitCode;
 }
 
-}  // namespace
+std::string GameRun::StateNow() const {
+    if (!state_->world) return "null";
+    return StateJson(*state_->world, state_->backend.record());
+}
+
+int RunGame(const Options& options, RunBackend& backend) {
+    GameRun run(options, backend);
+    int exitCode = 0;
+    if (!run.Start(exitCode)) {
+        // What was opened is closed (the log kept) without a state dump.
+        run.Finish();
+        return exitCode;
+    }
+    while (run.Frame()) {
+    }
+    return run.Finish();
+}
 
 int RunHeadless(const Options& options) {
     platform::HeadlessConfig config;

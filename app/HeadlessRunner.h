@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "app/Options.h"
@@ -54,5 +55,31 @@ struct RunBackend {
 /// The shared run loop: log, replay, ads, world, scenes, frames, state dump. Exit codes as
 /// RunHeadless.
 int RunGame(const Options& options, RunBackend& backend);
+
+/// RunGame taken apart, for a host whose frames are driven from outside (a browser calls back
+/// once a frame and must get its event loop back in between).
+class GameRun {
+  public:
+    /// `backend` must outlive the run.
+    GameRun(const Options& options, RunBackend& backend);
+    ~GameRun();
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    /// Log, replay, ads, world and the first scene; false, with the exit code, when the run
+    /// cannot start (the reason is on stderr).
+    bool Start(int& exitCode);
+    /// Runs one frame; false once the run is over.
+    bool Frame();
+    /// Writes the state dump if asked for (after a run that started), ends the world and closes
+    /// the log; the exit code. Call it after a failed Start too.
+    int Finish();
+    /// The state dump as it stands now.
+    std::string StateNow() const;
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace app

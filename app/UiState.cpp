@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/screens/DynamicButtonClick.h"
 
 namespace app {
@@ -56,5 +57,34 @@ void AddUiStateSection() {
         json.EndObject();
     });
 }
+
+void AddScreenStateSection() {
+    AddStateSection("screen", [](engine::JsonWriter& json, const engine::World& world) {
+        const engine::UiSystem* ui = world.GetSubsystem<engine::UiSystem>();
+        if (ui == nullptr) {
+            json.Null();
+            return;
+        }
+        const glm::vec2 screen = ui->ScreenSize();
+        json.BeginObject();
+        json.Key("width").Int(static_cast<long long>(screen.x));
+        json.Key("height").Int(static_cast<long long>(screen.y));
+        json.Key("widgets").BeginArray();
+        for (const engine::UiDrawItem& item : ui->DrawList()) {
+            json.BeginObject();
+            json.Key("name").String(item.object->Name());
+            json.Key("x").Int(static_cast<long long>(item.rect.min.x));
+            json.Key("y").Int(
+                static_cast<long long>(screen.y - item.rect.min.y - item.rect.size.y));
+            json.Key("width").Int(static_cast<long long>(item.rect.size.x));
+            json.Key("height").Int(static_cast<long long>(item.rect.size.y));
+            json.Key("text").String(item.text != nullptr ? item.text->text : std::string());
+            json.EndObject();
+        }
+        json.EndArray();
+        json.EndObject();
+    });
+}
+
 
 }  // namespace app

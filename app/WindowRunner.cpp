@@ -11,6 +11,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Replay.h"
 #include "app/StateReport.h"
+#include "app/UiState.h"
 #include "content/Logo.h"
 #include "engine/Json.h"
 #include "engine/World.h"
@@ -40,36 +41,6 @@ namespace {
 
 // A stall (a dragged window, a breakpoint) must not make the game leap ahead.
 constexpr double MAX_FRAME_SECONDS = 0.1;
-
-// Where each shown widget is on the picture (pixels, origin top left), so that a check of a
-// picture knows where to look for a control or a label.
-void AddScreenSection() {
-    AddStateSection("screen", [](engine::JsonWriter& json, const engine::World& world) {
-        const engine::UiSystem* ui = world.GetSubsystem<engine::UiSystem>();
-        if (ui == nullptr) {
-            json.Null();
-            return;
-        }
-        const glm::vec2 screen = ui->ScreenSize();
-        json.BeginObject();
-        json.Key("width").Int(static_cast<long long>(screen.x));
-        json.Key("height").Int(static_cast<long long>(screen.y));
-        json.Key("widgets").BeginArray();
-        for (const engine::UiDrawItem& item : ui->DrawList()) {
-            json.BeginObject();
-            json.Key("name").String(item.object->Name());
-            json.Key("x").Int(static_cast<long long>(item.rect.min.x));
-            json.Key("y").Int(
-                static_cast<long long>(screen.y - item.rect.min.y - item.rect.size.y));
-            json.Key("width").Int(static_cast<long long>(item.rect.size.x));
-            json.Key("height").Int(static_cast<long long>(item.rect.size.y));
-            json.Key("text").String(item.text != nullptr ? item.text->text : std::string());
-            json.EndObject();
-        }
-        json.EndArray();
-        json.EndObject();
-    });
-}
 
 }  // namespace
 
@@ -190,7 +161,7 @@ int RunWindow(const Options& options) {
         return !device->WindowClosed();
     };
 
-    AddScreenSection();
+    AddScreenStateSection();
     const int code = RunGame(options, backend);
     if (offscreen && frames > 1) {
         const double n = static_cast<double>(frames - 1);

@@ -9,8 +9,11 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/Options.h"
+#include "engine/Background.h"
 
-#if GUNSIM_HAVE_WINDOW
+#if GUNSIM_HAVE_WINDOW && defined(__EMSCRIPTEN__)
+#include "app/BrowserRunner.h"
+#elif GUNSIM_HAVE_WINDOW
 #include "app/WindowRunner.h"
 #endif
 
@@ -30,6 +33,11 @@ int Answer(const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    // A page served without cross-origin isolation (and the node build like it) has no threads:
+    // background work runs where its result is taken, at the frame the game's clock sets.
+    engine::SetWorkerThreadsAvailable(false);
+#endif
     std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParseResult parsed = app::ParseOptions(args);
     if (!parsed.error.empty()) {
@@ -41,7 +49,9 @@ int main(int argc, char** argv) {
     if (options.help) return Answer(app::UsageText());
     if (options.version) return Answer(std::string("gunsim ") + GUNSIM_VERSION + "\n");
     if (options.mode == app::Mode::Headless) return app::RunHeadless(options);
-#if GUNSIM_HAVE_WINDOW
+#if GUNSIM_HAVE_WINDOW && defined(__EMSCRIPTEN__)
+    return app::RunBrowser(options);
+#elif GUNSIM_HAVE_WINDOW
     return app::RunWindow(options);
 #else
     std::fputs("gunsim: this build has no window backend; running headless instead\n", stderr);

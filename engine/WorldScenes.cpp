@@ -1,3 +1,4 @@
+#include "engine/Background.h"
 #include "engine/World.h"
 
 #include "engine/Log.h"
@@ -42,7 +43,7 @@ std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(std::string_view name)
     }
     auto op = std::make_shared<SceneLoadOperation>(std::string(name));
     op->readyFrame_ = frame_.load() + BACKGROUND_JOIN_FRAMES;
-    op->build_ = std::async(std::launch::async, [builder, sceneName = std::string(name)] {
+    op->build_ = RunInBackground([builder, sceneName = std::string(name)] {
         auto scene = std::make_unique<Scene>(sceneName);
         builder(*scene);
         return scene;
@@ -55,9 +56,10 @@ void World::ServiceBackgroundLoads() {
     for (size_t i = 0; i < state_->backgroundLoads.size(); ++i) {
         auto op = state_->backgroundLoads[i];
         if (!op->built_) {
+            // A deferred build (no worker threads) is built by the get() below.
             const bool ready = deterministicJoins_ ? frame_.load() >= op->readyFrame_
-                                                   : op->build_.wait_for(std::chrono::seconds(0)) ==
-                                                         std::future_status::ready;
+                                                   : op->build_.wait_for(std::chrono::seconds(0)) !=
+                                                         std::future_status::timeout;
             if (!ready) continue;
             op->built_ = op->build_.get();
             op->progress_ = 0.9f;

@@ -183,6 +183,14 @@ std::optional<std::string> LoadOrCreateDeviceIdentity(const std::string& folder,
     if (!WriteFileOnce(temporary, NewIdentity(), error)) return std::nullopt;
     if (::link(temporary.c_str(), path.c_str()) != 0) {
         const int linkError = errno;
+        // A file system without hard links (the browser's, where one game runs per page) takes
+        // the private file by renaming it instead.
+        const bool noLinks = linkError == EPERM || linkError == ENOSYS || linkError == EOPNOTSUPP ||
+                             linkError == EMLINK;
+        if (noLinks && ::rename(temporary.c_str(), path.c_str()) == 0) {
+            kept = ReadIdentity(path);
+            if (kept.state == Kept::State::Good) return kept.identity;
+        }
         ::unlink(temporary.c_str());
         if (linkError != EEXIST) {
             errno = linkError;

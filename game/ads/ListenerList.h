@@ -91,7 +91,8 @@ class ListenerList {
     static constexpr unsigned COUNT_SHIFT = 48;
     static constexpr std::uint64_t ADDRESS_MASK = (std::uint64_t{1} << COUNT_SHIFT) - 1;
     static constexpr std::uint64_t ONE_HOLDER = std::uint64_t{1} << COUNT_SHIFT;
-    static_assert(sizeof(void*) == 8, "the packed word needs 64-bit addresses");
+    // 48 bits hold a 64-bit platform's user-space addresses, and all of a 32-bit one's (wasm32).
+    static_assert(sizeof(void*) <= 8, "the packed word holds at most 48 address bits");
 
     static std::uint64_t Pack(Node* node, std::uint64_t holders) {
         const auto address = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node));

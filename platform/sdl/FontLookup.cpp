@@ -1,6 +1,8 @@
 #include "platform/sdl/FontLookup.h"
 
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 #include <unistd.h>
 
 #include <memory>
@@ -17,6 +19,11 @@ bool Readable(const std::string& path) {
 }
 
 std::string AskFontconfig(std::string& error) {
+#ifdef __EMSCRIPTEN__
+    // The page carries its font at the path the build was configured with.
+    error = "the page has no font file at " + std::string(GUNSIM_FONT);
+    return {};
+#else
     // Our own configuration rather than FcInitLoadConfigAndFonts' process-wide one: nothing is left
     // cached behind the game's back, and a leak check sees every allocation freed.
     std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(),
@@ -48,6 +55,7 @@ std::string AskFontconfig(std::string& error) {
         return {};
     }
     return path;
+#endif
 }
 
 }  // namespace

@@ -1,8 +1,15 @@
 #pragma once
 // The OpenGL 3.3 core entry points the renderer uses, loaded once from the context through SDL,
-// so the same code runs on a desktop driver and on EGL (the offscreen driver, phones).
+// so the same code runs on a desktop driver and on EGL (the offscreen driver, phones). In a
+// browser the context is OpenGL ES 3.0 (WebGL 2), which has every one of them.
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <GL/glcorearb.h>
+#endif
+
+#include <string>
 
 namespace platform::gl {
 
@@ -80,5 +87,10 @@ GUNSIM_GL_FUNCTIONS(GUNSIM_GL_DECLARE)
 
 /// Loads every entry point from the current context; false with the first missing name.
 bool Load(const char*& missing);
+
+/// The renderer's shaders are written for "#version 330 core"; on an OpenGL ES 3.0 context
+/// (the browser's) that line becomes "#version 300 es" with default precisions, which is all
+/// they need. ShaderSource does this by itself there.
+std::string ForThisContext(const std::string& source);
 
 }  // namespace platform::gl

@@ -1,6 +1,8 @@
 #include "platform/sdl/PngFile.h"
 
+#ifndef __EMSCRIPTEN__
 #include <png.h>
+#endif
 
 #include <string_view>
 
@@ -8,6 +10,16 @@ namespace platform {
 
 bool EncodePng(int width, int height, const std::vector<uint8_t>& rgba, std::vector<uint8_t>& png,
                std::string& error) {
+#ifdef __EMSCRIPTEN__
+    // A page has no folder to put pictures in (the browser takes its own screenshots), and the
+    // download stays smaller without an encoder.
+    (void)width;
+    (void)height;
+    (void)rgba;
+    (void)png;
+    error = "pictures are not written in the browser";
+    return false;
+#else
     if (width <= 0 || height <= 0 ||
         rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         error = "no picture to write";
@@ -36,6 +48,7 @@ bool EncodePng(int width, int height, const std::vector<uint8_t>& rgba, std::vec
     png.resize(size);
     png_image_free(&image);
     return true;
+#endif
 }
 
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,

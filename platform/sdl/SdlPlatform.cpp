@@ -6,6 +6,11 @@
 #include <chrono>
 #include <cmath>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 #include "adsdk/AdNetwork.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -86,9 +91,16 @@ bool SdlPlatform::Open(std::string& error) {
         noDisplay_ = true;
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 is OpenGL ES 3.0; the shaders are rewritten for it as they are compiled.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL;
@@ -192,6 +204,11 @@ void SdlPlatform::SetFullScreen(bool fullScreen) {
 
 void SdlPlatform::ApplyFullScreen() {
     if (window_ == nullptr || config_.offscreen) return;
+#ifdef __EMSCRIPTEN__
+    // A page may only go full screen from a touch; the page does it on the first one it gets.
+    EM_ASM({ Module.gunsimWantsFullScreen = !!$0; }, actualFullScreen_ ? 1 : 0);
+    return;
+#endif
     SDL_SetWindowFullscreen(window_, actualFullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -212,6 +229,17 @@ bool SdlPlatform::OpenUrl(const std::string& url, std::string& error) {
     }
     // A machine without a display has nobody to show a browser to.
     if (config_.offscreen) return true;
+#ifdef __EMSCRIPTEN__
+    // A new tab that cannot reach back into the game's page.
+    EM_ASM(
+        {
+            const url = UTF8ToString($0);
+            (Module.gunsimOpenedUrls = Module.gunsimOpenedUrls || []).push(url);
+            window.open(url, "_blank", "noopener,noreferrer");
+        },
+        url.c_str());
+    return true;
+#endif
     // SDL hands the URL to the desktop's opener as one argument, without a shell.
     if (SDL_OpenURL(url.c_str()) != 0) {
         error = std::string("cannot open the URL: ") + SDL_GetError();
@@ -223,6 +251,13 @@ bool SdlPlatform::OpenUrl(const std::string& url, std::string& error) {
 void SdlPlatform::Vibrate() {
     ++record_.vibrations;
     if (pad_ != nullptr) SDL_GameControllerRumble(pad_, 0x6000, 0xC000, 120);
+#ifdef __EMSCRIPTEN__
+    // Browsers ignore it until the page has had a touch; the page counts the calls it made.
+    EM_ASM({
+        if (navigator.vibrate && navigator.vibrate(40))
+            Module.gunsimVibrations = (Module.gunsimVibrations || 0) + 1;
+    });
+#endif
     shakeFrames_ = SHAKE_FRAMES;
 }
 
@@ -390,6 +425,14 @@ void SdlPlatform::Render(const engine::DrawList& frame, engine::Log& log) {
     lastRenderMs_ =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
+
+#ifdef __EMSCRIPTEN__
+void SdlPlatform::FitToCanvas(int width, int height) {
+    if (width == screen_.x && height == screen_.y) return;
+    emscripten_set_canvas_element_size("#canvas", width, height);
+    screen_ = {width, height};
+}
+#endif
 
 glm::vec2 SdlPlatform::MouseToScreen(int x, int y) const {
     int w = 0, h = 0;

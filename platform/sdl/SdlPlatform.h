@@ -104,6 +104,12 @@ class SdlPlatform : public engine::Platform {
 
     const PlatformRecord& Record() const { return record_; }
 
+#ifdef __EMSCRIPTEN__
+    /// Gives the page's canvas `width` x `height` device pixels (its CSS size times the pixel
+    /// ratio) and draws at that size from the next frame on.
+    void FitToCanvas(int width, int height);
+#endif
+
   private:
     explicit SdlPlatform(const SdlConfig& config);
     bool Open(std::string& error);

@@ -25,10 +25,12 @@ using adsdk::InterstitialAd;
 
 constexpr double FRAME_SECONDS = 1.0 / 60.0;
 
-std::shared_ptr<AdNetwork> MakeNetwork(double fillRate = 1.0, std::uint64_t seed = 7) {
+std::shared_ptr<AdNetwork> MakeNetwork(double fillRate = 1.0, std::uint64_t seed = 7,
+                                       bool workerThread = true) {
     AdNetworkSettings settings;
     settings.fillRate = fillRate;
     settings.seed = seed;
+    settings.workerThread = workerThread;
     return std::make_shared<AdNetwork>(settings);
 }
 
@@ -192,6 +194,33 @@ TEST(AdNetworkTest, ManyLoadsLoseNoNotificationAndKeepRequestOrder) {
     EXPECT_EQ(network->RequestCount(), requested.size());
     ASSERT_EQ(network->Requests().size(), adsdk::AdNetwork::MAX_KEPT_REQUESTS);
     EXPECT_EQ(network->Requests().back().adUnitId, "unit" + std::to_string(requested.back()));
+}
+
+// A platform without threads serves each load when it is asked for: the same fills, at the same
+// frames, as the worker gives.
+TEST(AdNetworkTest, WithoutAWorkerThreadLoadsFillAndArriveAlike) {
+    for (const std::uint64_t seed : {1ull, 42ull, 977ull}) {
+        for (const bool interleave : {false, true}) {
+            EXPECT_EQ(FillPattern(MakeNetwork(0.5, seed, false), 64, interleave),
+                      FillPattern(MakeNetwork(0.5, seed, true), 64, interleave))
+                << "seed " << seed;
+        }
+    }
+    std::vector<std::vector<int>> arrivals;
+    for (const bool workerThread : {true, false}) {
+        const auto network = MakeNetwork(0.5, 5, workerThread);
+        InterstitialAd ad("unit", network);
+        std::vector<int>& frames = arrivals.emplace_back();
+        int frame = 0;
+        ad.OnAdLoaded().Subscribe([&] { frames.push_back(frame); });
+        ad.OnAdFailedToLoad().Subscribe([&](const std::string&) { frames.push_back(-frame); });
+        for (frame = 0; frame < 200; ++frame) {
+            network->DeliverDue(frame * FRAME_SECONDS);
+            if (frame % 20 == 3) ad.LoadAd(TestRequest());
+        }
+    }
+    EXPECT_EQ(arrivals[0].size(), 10u);
+    EXPECT_EQ(arrivals[1], arrivals[0]);
 }
 
 TEST(AdNetworkTest, RecordsEachRequestAsSent) {
