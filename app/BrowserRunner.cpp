@@ -131,7 +131,15 @@ int RunBrowser(const Options& options) {
     AddScreenStateSection();
     g.run = std::make_unique<GameRun>(g.options, g.backend);
     int exitCode = 0;
-    if (!g.run->Start(exitCode)) return exitCode;
+    if (!g.run->Start(exitCode)) {
+        g.run->Finish();
+        EM_ASM(
+            {
+                if (Module.gunsimOver) Module.gunsimOver($0);
+            },
+            exitCode);
+        return exitCode;
+    }
     FitCanvas(g);
     // Frames at the display's pace (requestAnimationFrame); main returns and the page runs on.
     emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);

@@ -86,5 +86,4 @@ void AddScreenStateSection() {
     });
 }
 
-
 }  // namespace app

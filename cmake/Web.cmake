@@ -29,8 +29,7 @@ endforeach()
 # EM_ASM's JavaScript names its arguments $0, $1, ...
 function(gunsim_warnings target)
   _gunsim_warnings(${target})
-  target_compile_options(${target} PRIVATE -Wno-dollar-in-identifier-extension
-    ${GUNSIM_WEB_WARNING_FLAGS})
+  target_compile_options(${target} PRIVATE -Wno-dollar-in-identifier-extension)
 endfunction()
 
 # SDL2, SDL2_ttf (over freetype) and SDL2_mixer, static.

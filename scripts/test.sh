@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds, and runs every test: the suite, the format check, the
-# install and the .deb, the suite again built with clang, and again under AddressSanitizer +
-# UndefinedBehaviorSanitizer.
+# install and the .deb, the suite again built with clang, the phone build in a browser, and the
+# suite again under AddressSanitizer + UndefinedBehaviorSanitizer.
 # Every build here holds compiler warnings as errors (GUNSIM_WERROR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,6 +40,9 @@ ctest --test-dir build-clang -j "$JOBS" --timeout 300
 
 step "the same log from both compilers"
 ./scripts/same-across-compilers.sh build build-clang
+
+step "phone build: wasm replays byte for byte against the desktop's, the phone test in Chromium"
+./scripts/web-test.sh
 
 step "build (AddressSanitizer + UndefinedBehaviorSanitizer)"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DGUNSIM_SANITIZE=ON -DGUNSIM_WERROR=ON

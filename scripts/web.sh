@@ -33,7 +33,7 @@ BUILD=build-web
 export NODE_PATH=/usr/share/nodejs
 echo "web.sh: building the game for the browser in $BUILD"
 emcmake cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DGUNSIM_WEB_PREFIX="$PREFIX" >"$BUILD.configure.log" 2>&1 ||
+  -DGUNSIM_WEB_PREFIX="$PREFIX" -DGUNSIM_WERROR="${GUNSIM_WERROR:-OFF}" >"$BUILD.configure.log" 2>&1 ||
   { cat "$BUILD.configure.log" >&2; exit 1; }
 cmake --build "$BUILD" -j "${GUNSIM_WEB_JOBS:-$(nproc)}"
 
