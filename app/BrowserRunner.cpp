@@ -11,6 +11,9 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/UiState.h"
+#include "engine/SceneObject.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
 #include "platform/sdl/SdlPlatform.h"
 
 #ifndef GUNSIM_COMPANY_NAME
@@ -161,7 +164,7 @@ EMSCRIPTEN_KEEPALIVE const char* gunsim_state() {
 /// Frame figures since the start: frames, mean frame and render milliseconds, worst render.
 EMSCRIPTEN_KEEPALIVE const char* gunsim_frame_stats() {
     static std::string text;
-    if (app::game == nullptr) return "null";
+    if (app::game == nullptr || !app::game->device) return "null";
     const app::FrameStats& s = app::game->stats;
     const double n = s.frames > 0 ? static_cast<double>(s.frames) : 1.0;
     char buffer[256];
@@ -170,6 +173,21 @@ EMSCRIPTEN_KEEPALIVE const char* gunsim_frame_stats() {
                   "\"width\":%d,\"height\":%d}",
                   s.frames, s.frameTotalMs / n, s.renderTotalMs / n, s.renderWorstMs,
                   app::game->device->ScreenWidth(), app::game->device->ScreenHeight());
+    text = buffer;
+    return text.c_str();
+}
+
+/// The world rotation of the object named `name` as [w, x, y, z], or null: how far a turn went.
+EMSCRIPTEN_KEEPALIVE const char* gunsim_object_rotation(const char* name) {
+    static std::string text;
+    const engine::World* world =
+        app::game != nullptr && app::game->run ? app::game->run->WorldNow() : nullptr;
+    const engine::SceneObject* object = world != nullptr ? world->Find(name) : nullptr;
+    if (object == nullptr) return "null";
+    const glm::quat q = object->GetTransform().Rotation();
+    char buffer[160];
+    std::snprintf(buffer, sizeof buffer, "[%.6f,%.6f,%.6f,%.6f]", static_cast<double>(q.w),
+                  static_cast<double>(q.x), static_cast<double>(q.y), static_cast<double>(q.z));
     text = buffer;
     return text.c_str();
 }

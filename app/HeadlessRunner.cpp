@@ -343,6 +343,10 @@ int GameRun::Finish() {
     return exitCode;
 }
 
+const engine::World* GameRun::WorldNow() const {
+    return state_->world.get();
+}
+
 std::string GameRun::StateNow() const {
     if (!state_->world) return "null";
     return StateJson(*state_->world, state_->backend.record());

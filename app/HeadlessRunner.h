@@ -76,6 +76,8 @@ class GameRun {
     int Finish();
     /// The state dump as it stands now.
     std::string StateNow() const;
+    /// The running world; null before Start and after Finish.
+    const engine::World* WorldNow() const;
 
   private:
     struct State;

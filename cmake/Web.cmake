@@ -5,6 +5,9 @@ if(NOT EXISTS "${GUNSIM_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "GUNSIM_WEB_PREFIX must name the prefix that scripts/web-libs.sh printed")
 endif()
 
+# The page carries its font at the path the desktop's Debian package has it.
+set(GUNSIM_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/platform/web/include)
 
 # glm and stb are header-only; only their own folders join the include path, never the host's

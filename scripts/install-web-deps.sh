@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   emscripten binaryen node-acorn
   dpkg-dev cmake ninja-build gzip
-  chromium python3 python3-websocket fonts-dejavu-core
+  chromium python3 python3-websocket python3-pil fonts-dejavu-core
 )
 
 SUDO=""

@@ -4,7 +4,6 @@
 # Debian's emscripten reads Debian's node modules (acorn) when it links with optimisation.
 set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
 
-set(GUNSIM_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
 target_sources(gunsim PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/BrowserRunner.cpp)
 target_link_libraries(gunsim PRIVATE gunsim_platform_sdl)
 target_compile_definitions(gunsim PRIVATE GUNSIM_HAVE_WINDOW=1
