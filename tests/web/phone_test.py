@@ -168,11 +168,19 @@ def run(args):
         menu = phone.wait("the main menu", lambda s: "BackCanvas/MainMenuPanel" in s.get("activePanels", []), 40)
         time.sleep(0.5)
         phone.picture("web-03-main-menu")
+        audio = "(Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : null)"
+        figures["audioBeforeTouch"] = phone.js(audio)
+        check(figures["audioBeforeTouch"] in ("suspended", "running"),
+              f"the game opened no Web Audio context ({figures['audioBeforeTouch']})")
         phone.tap(phone.widget(menu, text="WEAPONS"))
         selection = phone.wait("the weapon selection",
                                lambda s: "BackCanvas/SelectWeaponPanel" in s.get("activePanels", []))
         time.sleep(0.5)
         phone.picture("web-04-weapon-selection")
+        figures["audioAfterTouch"] = phone.js(audio)
+        check(figures["audioAfterTouch"] == "running",
+              f"the sound did not start with the first touch ({figures['audioAfterTouch']})")
+        figures["fullScreenAfterTouch"] = phone.js("!!document.fullscreenElement")
 
         # A gun: the Jack Hammer fires single shots or semi-automatic.
         phone.tap(phone.widget(selection, name="Weapon5"))
