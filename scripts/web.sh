@@ -31,10 +31,11 @@ PREFIX="$(./scripts/web-libs.sh | tail -n 1)"
 
 BUILD=build-web
 export NODE_PATH=/usr/share/nodejs
+mkdir -p "$BUILD"
 echo "web.sh: building the game for the browser in $BUILD"
 emcmake cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DGUNSIM_WEB_PREFIX="$PREFIX" -DGUNSIM_WERROR="${GUNSIM_WERROR:-OFF}" >"$BUILD.configure.log" 2>&1 ||
-  { cat "$BUILD.configure.log" >&2; exit 1; }
+  -DGUNSIM_WEB_PREFIX="$PREFIX" -DGUNSIM_WERROR="${GUNSIM_WERROR:-OFF}" >"$BUILD/configure.log" 2>&1 ||
+  { cat "$BUILD/configure.log" >&2; exit 1; }
 cmake --build "$BUILD" -j "${GUNSIM_WEB_JOBS:-$(nproc)}"
 
 # Only what the page loads is served.
