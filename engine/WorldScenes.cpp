@@ -1,6 +1,6 @@
-#include "engine/Background.h"
 #include "engine/World.h"
 
+#include "engine/Background.h"
 #include "engine/Log.h"
 #include "engine/WorldState.h"
 
