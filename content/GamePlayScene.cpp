@@ -34,7 +34,6 @@ using engine::RectLayout;
 constexpr glm::vec4 MENU_BACKDROP{0.08f, 0.09f, 0.11f, 1.0f};
 constexpr glm::vec4 TITLE_COLOUR{0.95f, 0.62f, 0.12f, 1.0f};
 constexpr glm::vec4 LIGHT_TEXT{0.9f, 0.9f, 0.92f, 1.0f};
-constexpr glm::vec2 MENU_BUTTON{360.0f, 78.0f};
 
 // The selection cards: a picture of the gun, its name, its kind and magazine.
 constexpr int SELECTION_COLUMNS = 6;
