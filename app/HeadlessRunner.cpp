@@ -13,6 +13,8 @@
 #include "app/DrawnState.h"
 #include "app/FlowState.h"
 #include "app/Monkey.h"
+#include "app/PlayerChoices.h"
+#include "app/PlayerFiles.h"
 #include "app/Replay.h"
 #include "app/StateReport.h"
 #include "app/UiState.h"
@@ -116,6 +118,8 @@ struct GameRun::State {
     std::unique_ptr<engine::World> world;
     std::unique_ptr<ReplayPlayer> player;
     std::unique_ptr<Monkey> monkey;
+    // The player's game only; null in repeatable runs.
+    std::unique_ptr<KeptChoices> choices;
     std::optional<int64_t> limit;
     int64_t frame = 0;
     int exitCode = 0;
@@ -156,6 +160,12 @@ bool GameRun::Start(int& exitCode) {
         };
         log.AddSink(std::make_shared<ErrorsOnly>());
     }
+    // The player's game leaves its last log where a bug report can pick it up.
+    const bool playersGame = !backend.deterministic;
+    SayWhereFilesGo(playersGame);
+    if (playersGame) {
+        if (auto lastLog = LastLogSink()) log.AddSink(lastLog);
+    }
     if (options.monkey) {
         state_->errorWatch = std::make_shared<ErrorWatch>();
         log.AddSink(state_->errorWatch);
@@ -184,13 +194,17 @@ bool GameRun::Start(int& exitCode) {
     state_->world = std::make_unique<engine::World>(device, log, options.seed);
     engine::World& world = *state_->world;
     world.SetDeterministicJoins(backend.deterministic);
-    // The player's game keeps its settings store in the data folder; repeatable runs start from
-    // an empty one in memory, so that nothing on this machine changes what they do.
+    // The player's game keeps its settings store (volume, mute) and its choices in the config
+    // folder, and they come back before the first scene is built; --fresh starts from neither.
+    // Repeatable runs start from an empty store in memory and keep no choices, so that nothing on
+    // this machine changes what they do.
     if (!backend.deterministic) {
-        auto settings = std::make_unique<engine::SettingsStore>(
-            platform::UserDataFolder() + "/settings.txt", &log);
-        settings->Load();
+        const std::string folder = platform::UserConfigFolder();
+        auto settings = std::make_unique<engine::SettingsStore>(folder + "/" + SETTINGS_FILE, &log);
+        if (!options.fresh) settings->Load();
         world.SetSettings(std::move(settings));
+        state_->choices = std::make_unique<KeptChoices>(folder + "/" + CHOICES_FILE, log);
+        state_->choices->Restore(options.fresh);
     }
     // Ads run on the unscaled clock so that they keep arriving while the game is paused.
     world.AddFrameStartHook(
@@ -199,6 +213,7 @@ bool GameRun::Start(int& exitCode) {
     game::AddTestAdOverlay(world);
     content::RegisterResources();
     content::RegisterScenes(world.Scenes());
+    content::PrepareStartScene(world.Scenes(), options.scene);
     content::SetDeveloperKeys(options.developer);
     // Pointers reach the widgets before the frame steps see them.
     engine::UiSystem::Of(world);
@@ -278,6 +293,7 @@ bool GameRun::Frame() {
     engine::World& world = *s.world;
     RunBackend& backend = s.backend;
     world.Step(backend.frameSeconds ? backend.frameSeconds() : s.options.dt);
+    if (s.choices) s.choices->SaveIfChanged();
     if (s.player && s.player->FailureCode() != 0) {
         s.exitCode = s.player->FailureCode();
         std::fprintf(stderr, "gunsim: %s\n", s.player->Failure().c_str());
@@ -330,6 +346,7 @@ int GameRun::Finish() {
     // The world goes first, so that what its teardown logs is in the file too.
     s.monkey.reset();
     s.player.reset();
+    s.choices.reset();
     s.world.reset();
     if (s.logFile) {
         std::string error;

@@ -45,12 +45,14 @@ std::string UsageText() {
            "  --headless           no window; fixed frame time, seeded, repeatable\n"
            "  --offscreen          the real renderer without a display\n"
            "  --windowed           a window instead of full screen\n"
+           "  --fresh              start from the default choices, as on a first start\n"
            "  --size WxH           window size (default 1280x720)\n"
            "  --dt S               fixed frame time in seconds, 0.000001 to 1 (default 1/60)\n"
            "  --seed N             seed of the random source (default 1)\n"
            "  --seconds S          stop after S seconds of real time\n"
            "  --frames N           stop after N frames (a run is at most 1000000000 frames)\n"
-           "  --scene NAME         start scene (default Boot)\n"
+           "  --scene NAME         start scene: Boot (default: splash, loading, menus),\n"
+           "                       GamePlay (the menus at once), AdsDemo (the ad components)\n"
            "  --replay FILE        play the commands of FILE as input\n"
            "  --log-out FILE|-     write the log (FRAME<TAB>LEVEL<TAB>TEXT)\n"
            "  --log-level LEVEL    debug, info (default) or error\n"
@@ -74,7 +76,16 @@ std::string UsageText() {
            "  5  an output (log, state, picture, this text) could not be written whole\n"
            "  6  no display for the window: try --offscreen\n"
            "  7  no window or OpenGL 3.3 context could be had\n"
-           "  128+N  stopped by signal N\n";
+           "  128+N  stopped by signal N\n"
+           "\n"
+           "Files:\n"
+           "  The game in a window keeps the player's choices (vibration, casing noise, full\n"
+           "  screen) in $XDG_CONFIG_HOME/gunsim/choices.txt (default ~/.config/gunsim), its\n"
+           "  settings store (volume, mute) beside them in settings.txt, and writes its last\n"
+           "  run's log to $XDG_STATE_HOME/gunsim/last.log (default ~/.local/state/gunsim).\n"
+           "  The device identifier is kept in $XDG_DATA_HOME/gunsim (default\n"
+           "  ~/.local/share/gunsim; $GUNSIM_DATA_DIR overrides it), in every mode.\n"
+           "  Headless and offscreen runs keep no choices and write no last.log.\n";
 }
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
@@ -200,6 +211,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         {"--headless", [&] { o.mode = Mode::Headless; }},
         {"--offscreen", [&] { o.mode = Mode::Offscreen; }},
         {"--windowed", [&] { o.windowed = true; }},
+        {"--fresh", [&] { o.fresh = true; }},
         {"--developer", [&] { o.developer = true; }},
         {"--help", [&] { o.help = true; }},
         {"-h", [&] { o.help = true; }},

@@ -24,6 +24,8 @@ enum class Mode { Window, Headless, Offscreen };
 struct Options {
     Mode mode = Mode::Window;
     bool windowed = false;
+    /// Start from the default choices rather than the kept ones.
+    bool fresh = false;
     int width = 1280;
     int height = 720;
     double dt = 1.0 / 60.0;

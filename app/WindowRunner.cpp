@@ -9,6 +9,7 @@
 
 #include "app/ControlKeys.h"
 #include "app/HeadlessRunner.h"
+#include "app/PlayerChoices.h"
 #include "app/Replay.h"
 #include "app/StateReport.h"
 #include "app/UiState.h"
@@ -76,6 +77,20 @@ int RunWindow(const Options& options) {
         std::fprintf(stderr, "gunsim: %s\n", error.c_str());
         return noDisplay ? NO_DISPLAY_EXIT_CODE : WINDOW_FAILED_EXIT_CODE;
     }
+
+    // F11's choice is the player's: kept with the others (when this is the player's game).
+    AddPlayerChoice({"FullScreen",
+                     [&device]() -> std::optional<engine::SettingsStore::Value> {
+                         if (const std::optional<bool> chosen = device->PlayerFullScreen())
+                             return *chosen ? 1 : 0;
+                         return std::nullopt;
+                     },
+                     [&device](const engine::SettingsStore::Value& value) {
+                         const int* kept = std::get_if<int>(&value);
+                         if (kept == nullptr || (*kept != 0 && *kept != 1)) return false;
+                         device->SetPlayerFullScreen(*kept == 1);
+                         return true;
+                     }});
 
     RunBackend backend;
     backend.device = device.get();

@@ -17,6 +17,7 @@
 #include "game/screens/SoundKeys.h"
 #include "game/state/MasterVolume.h"
 #include "game/state/AudioList.h"
+#include "game/state/GameStatus.h"
 #include "game/state/ScreenList.h"
 #include "game/weapons/HudPanel.h"
 
@@ -125,18 +126,21 @@ void BuildSettingPanel(GamePlayBuild& build) {
         const char* name;
         const char* caption;
         float y;
+        bool on;
     };
-    constexpr Row rows[] = {{"VibrationButton", "Vibration", 60.0f},
-                            {"ShellNoiseButton", "Shell Noise", -50.0f}};
+    const Row rows[] = {{"VibrationButton", "Vibration", 60.0f, game::GameStatus::Vibration},
+                        {"ShellNoiseButton", "Shell Noise", -50.0f, game::GameStatus::ShellNoise}};
     for (const Row& row : rows) {
         AddLabel(scene, panel, std::string(row.name) + "Caption",
                  RectLayout::At(Centre(), {360.0f, 78.0f}, {-170.0f, row.y}), row.caption, 34,
                  LIGHT_TEXT);
-        // Both settings start on; the label is the one the dispatcher rewrites on each toggle.
+        // Each switch shows the value in force (on at a first start, else as the player left it);
+        // the label is the one the dispatcher rewrites on each toggle.
         engine::SceneObject* toggle = AddControl(
             scene, panel, row.name, RectLayout::At(Centre(), {200.0f, 78.0f}, {170.0f, row.y}),
-            build.dispatcher, "On");
-        toggle->GetComponent<engine::Image>()->SetSprite(std::string("Texture/") + row.name + "On");
+            build.dispatcher, row.on ? "On" : "Off");
+        toggle->GetComponent<engine::Image>()->SetSprite(std::string("Texture/") + row.name +
+                                                         (row.on ? "On" : "Off"));
     }
     // The master volume beside the two toggles: down, the level, up, and the mute.
     constexpr float VOLUME_ROW = -160.0f;

@@ -1,5 +1,8 @@
 #include "content/Scenes.h"
 
+#include <atomic>
+#include <memory>
+
 #include "content/assets/ContentAssets.h"
 
 namespace content {
@@ -9,6 +12,18 @@ void RegisterScenes(engine::SceneRegistry& registry) {
     registry.Register("Boot", BuildBootScene);
     registry.Register("GamePlay", BuildGamePlayScene);
     registry.Register("AdsDemo", BuildAdsDemoScene);
+}
+
+void PrepareStartScene(engine::SceneRegistry& registry, std::string_view name) {
+    if (name != "GamePlay") return;
+    engine::SceneBuilder build = registry.Find(name);
+    if (!build) return;
+    // Only the first build: a later load finds the survivors of this one in place.
+    auto first = std::make_shared<std::atomic<bool>>(true);
+    registry.Register(std::string(name), [build, first](engine::Scene& scene) {
+        build(scene);
+        if (first->exchange(false)) AddAdObjects(scene);
+    });
 }
 
 void RegisterResources() {

@@ -1,6 +1,8 @@
 #pragma once
 // The game's scenes, built in code, and the resources they use.
 
+#include <string_view>
+
 #include "engine/Scene.h"
 
 namespace content {
@@ -22,5 +24,9 @@ void BuildAdsDemoScene(engine::Scene& scene);
 
 /// Adds the ad manager, the store links and "Google" to a scene (the Boot scene).
 void AddAdObjects(engine::Scene& scene);
+/// Makes `name` whole as the scene a run starts with: "GamePlay" started without "Boot" gets the
+/// objects "Boot" would have left it (ad manager, store links), once. "Boot" makes them itself and
+/// the demo scenes carry their own.
+void PrepareStartScene(engine::SceneRegistry& registry, std::string_view name);
 
 }  // namespace content

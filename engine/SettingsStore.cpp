@@ -256,6 +256,12 @@ bool SettingsStore::Save() {
     return true;
 }
 
+std::optional<SettingsStore::Value> SettingsStore::Get(std::string_view key) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
 bool SettingsStore::HasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }

@@ -5,6 +5,7 @@
 // beside the new one as "<file>.corrupt" rather than overwritten.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -30,6 +31,8 @@ class SettingsStore {
     bool Save();
 
     bool HasKey(std::string_view key) const;
+    /// The value under `key` as it is kept, whatever its kind; nothing when there is none.
+    std::optional<Value> Get(std::string_view key) const;
     int GetInt(std::string_view key, int fallback = 0) const;
     float GetFloat(std::string_view key, float fallback = 0.0f) const;
     std::string GetString(std::string_view key, std::string fallback = {}) const;

@@ -13,19 +13,6 @@ void ReportToLog(const std::string& line) {
     if (engine::World::HasCurrent()) engine::World::Current().GetLog().Error(line);
 }
 
-std::string UserDataFolder() {
-    if (const char* dir = std::getenv("GUNSIM_DATA_DIR"); dir != nullptr && *dir != '\0') {
-        return dir;
-    }
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
-        return std::string(xdg) + "/gunsim";
-    }
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
-        return std::string(home) + "/.local/share/gunsim";
-    }
-    return "gunsim-data";
-}
-
 HeadlessPlatform::HeadlessPlatform(HeadlessConfig config) : config_(std::move(config)) {
     // Desktop data paths follow the layout the save-path rule expects: the writable folder is the
     // parent of the data path.

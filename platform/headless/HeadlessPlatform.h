@@ -3,6 +3,7 @@
 // makes of a device so that tests and the state dump can read them.
 
 #include "engine/Platform.h"
+#include "platform/UserFolders.h"
 
 #include <string>
 #include <vector>
@@ -82,9 +83,5 @@ class HeadlessPlatform : public engine::Platform {
 /// Writes an error line to the running world's log, when there is one (both platforms' problems
 /// with the identifier file).
 void ReportToLog(const std::string& line);
-
-/// The game's data folder for this user: $GUNSIM_DATA_DIR, else $XDG_DATA_HOME/gunsim, else
-/// ~/.local/share/gunsim. Shared by both platforms.
-std::string UserDataFolder();
 
 }  // namespace platform

@@ -198,6 +198,14 @@ void SdlPlatform::SetSleepTimeout(int seconds) {
 void SdlPlatform::SetFullScreen(bool fullScreen) {
     record_.fullScreen = fullScreen;
     if (config_.windowed || config_.offscreen) return;
+    // The game asks for full screen at every start; a player who chose otherwise keeps a window.
+    actualFullScreen_ = playerFullScreen_.value_or(fullScreen);
+    ApplyFullScreen();
+}
+
+void SdlPlatform::SetPlayerFullScreen(bool fullScreen) {
+    playerFullScreen_ = fullScreen;
+    if (config_.windowed || config_.offscreen) return;
     actualFullScreen_ = fullScreen;
     ApplyFullScreen();
 }
@@ -491,6 +499,7 @@ void SdlPlatform::PollInput(engine::World& world, engine::Input& input) {
                 if (key == SDLK_F11) {
                     if (down) {
                         actualFullScreen_ = !actualFullScreen_;
+                        playerFullScreen_ = actualFullScreen_;
                         record_.fullScreen = actualFullScreen_;
                         ApplyFullScreen();
                     }

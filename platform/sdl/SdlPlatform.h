@@ -66,7 +66,13 @@ class SdlPlatform : public engine::Platform {
     std::optional<std::string> SecureSetting(const std::string& name) override;
 
     void SetSleepTimeout(int seconds) override;
+    /// The game's request; a full-screen choice the player made (F11, or one kept from an earlier
+    /// run) wins over it.
     void SetFullScreen(bool fullScreen) override;
+    /// The player's own choice, as F11 makes it.
+    void SetPlayerFullScreen(bool fullScreen);
+    /// The player's choice; nothing while the player has made none.
+    std::optional<bool> PlayerFullScreen() const { return playerFullScreen_; }
     bool IsFullScreen() const override { return record_.fullScreen; }
     void Quit() override { record_.quit = true; }
     bool QuitRequested() const override { return record_.quit || windowClosed_; }
@@ -139,6 +145,7 @@ class SdlPlatform : public engine::Platform {
     glm::ivec2 screen_{1280, 720};
     bool windowClosed_ = false;
     bool actualFullScreen_ = false;
+    std::optional<bool> playerFullScreen_;
     bool stickOffCentre_ = false;
     bool vsync_ = false;
     bool minimised_ = false;

@@ -1,5 +1,6 @@
-// The font is looked up rather than assumed, and the icon is the logo: the word in the logo's ink
-// on a plate of its ground with transparent corners.
+// The font is looked up rather than assumed; the icon is the logo: the word in the logo's ink on a
+// plate of its ground with transparent corners; the player's full-screen choice wins over the
+// game's request for full screen at every start.
 
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -9,8 +10,12 @@
 #include <string>
 
 #include "content/Logo.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/World.h"
 #include "platform/sdl/FontLookup.h"
 #include "platform/sdl/LogoIcon.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "tests/support/RunProcess.h"
 
 namespace {
@@ -86,6 +91,45 @@ TEST(LogoIconTest, TheWordInTheLogosInkOnItsGroundWithRoundCorners) {
     none.text.clear();
     EXPECT_FALSE(platform::DrawLogoIcon(none, 64, font, error));
     TTF_Quit();
+}
+
+}  // namespace
+
+namespace {
+
+bool WindowIsFullScreen() {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+TEST(FullScreenChoiceTest, ThePlayersChoiceWinsOverTheGamesRequestAndF11MakesOne) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    platform::SdlConfig config;  // the player's window, not --offscreen or --windowed
+    config.width = 320;
+    config.height = 180;
+    std::string error;
+    auto device = platform::SdlPlatform::Create(config, error);
+    if (!device) GTEST_SKIP() << "no window on the offscreen driver: " << error;
+    EXPECT_EQ(device->PlayerFullScreen(), std::nullopt);
+    device->SetFullScreen(true);
+    EXPECT_TRUE(WindowIsFullScreen()) << "no choice yet: the game's request holds";
+
+    device->SetPlayerFullScreen(false);  // as a kept choice comes back
+    device->SetFullScreen(true);         // as the game asks at every start
+    EXPECT_FALSE(WindowIsFullScreen());
+    EXPECT_EQ(device->PlayerFullScreen(), std::optional<bool>(false));
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F11;
+    SDL_PushEvent(&key);
+    engine::Log log;
+    engine::World world(*device, log);
+    engine::Input input;
+    device->PollInput(world, input);
+    EXPECT_TRUE(WindowIsFullScreen());
+    EXPECT_EQ(device->PlayerFullScreen(), std::optional<bool>(true));
 }
 
 }  // namespace

@@ -1,0 +1,108 @@
+// The windowed game (SDL's offscreen video driver, no --offscreen) remembers the player: the
+// choices made in one run are on the settings panel of the next, and not with --fresh; each run
+// leaves its log in the state folder. An offscreen run keeps nothing.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/support/RunProcess.h"
+
+namespace {
+
+using nlohmann::json;
+
+class KeptRunsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = testsupport::FreshFolder("kept-runs");
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::setenv("HOME", folder_.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);
+        ::setenv("XDG_STATE_HOME", (folder_ + "/state").c_str(), 1);
+        ::setenv("GUNSIM_DATA_DIR", (folder_ + "/data").c_str(), 1);
+        ::setenv("GUNSIM_ANDROID_ID", "", 1);
+        testsupport::WriteText(folder_ + "/switch.replay",
+                               "until MainMenuPanel 5\n"
+                               "click SettingButton\n"
+                               "until SettingPanel 5\n"
+                               "wait 0.3\n"
+                               "click VibrationButton\n"
+                               "wait 0.3\n"
+                               "click ShellNoiseButton\n"
+                               "wait 0.3\n");
+        testsupport::WriteText(folder_ + "/look.replay",
+                               "until MainMenuPanel 5\n"
+                               "click SettingButton\n"
+                               "until SettingPanel 5\n"
+                               "wait 0.3\n");
+    }
+
+    // The state at the end of a run. "GamePlay" at once: the splash and the loading bar would
+    // cost seconds of real time in every windowed run.
+    json Run(const std::string& replay, std::vector<std::string> extra = {}) {
+        const std::string state = folder_ + "/state.json";
+        std::filesystem::remove(state);
+        std::vector<std::string> args = {
+            "--windowed",           "--scene",     "GamePlay", "--size", "320x180", "--replay",
+            folder_ + "/" + replay, "--state-out", state};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const testsupport::ProcessResult run =
+            testsupport::RunProcess(testsupport::GameBinary(), args);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        json dump = json::parse(testsupport::ReadText(state), nullptr, false);
+        EXPECT_FALSE(dump.is_discarded()) << "the state dump is not JSON";
+        return dump;
+    }
+
+    static json Switch(const json& dump, const std::string& name) {
+        for (const json& control : dump.at("ui").at("controls")) {
+            if (control.at("name") == name) return control;
+        }
+        ADD_FAILURE() << "no control " << name << " in the dump";
+        return json::object();
+    }
+
+    static void ExpectSwitches(const json& dump, bool on, const std::string& when) {
+        EXPECT_EQ(dump.at("vibration"), on) << when;
+        EXPECT_EQ(dump.at("shellNoise"), on) << when;
+        const std::string label = on ? "On" : "Off";
+        for (const std::string name : {"VibrationButton", "ShellNoiseButton"}) {
+            const json control = Switch(dump, name);
+            EXPECT_EQ(control.value("label", ""), label) << name << " " << when;
+            EXPECT_EQ(control.value("sprite", ""), name + label) << name << " " << when;
+        }
+    }
+
+    std::string folder_;
+};
+
+TEST_F(KeptRunsTest, ChoicesOfOneWindowedRunAreThereInTheNextAndNotWithFresh) {
+    ExpectSwitches(Run("look.replay"), true, "at a first start");
+    EXPECT_FALSE(std::filesystem::exists(folder_ + "/config/gunsim/choices.txt"))
+        << "a first start that changes nothing writes nothing";
+
+    ExpectSwitches(Run("switch.replay"), false, "right after switching both off");
+    const std::string log = testsupport::ReadText(folder_ + "/state/gunsim/last.log");
+    EXPECT_NE(log.find("Vibration : False"), std::string::npos) << log;
+    EXPECT_NE(log.find("Shell Noise : False"), std::string::npos) << log;
+
+    ExpectSwitches(Run("look.replay"), false, "at the next start");
+    EXPECT_EQ(testsupport::ReadText(folder_ + "/state/gunsim/last.log").find("Vibration : "),
+              std::string::npos)
+        << "last.log is the last run's alone";
+    ExpectSwitches(Run("look.replay", {"--fresh"}), true, "with --fresh");
+}
+
+TEST_F(KeptRunsTest, AnOffscreenRunKeepsNothingAndWritesNoLastLog) {
+    ExpectSwitches(Run("switch.replay", {"--offscreen"}), false, "offscreen, switched off");
+    EXPECT_FALSE(std::filesystem::exists(folder_ + "/config/gunsim"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ + "/state/gunsim"));
+    ExpectSwitches(Run("look.replay", {"--offscreen"}), true, "the next offscreen run");
+}
+
+}  // namespace
