@@ -1,6 +1,6 @@
 // The windowed game (SDL's offscreen video driver, no --offscreen) remembers the player: the
-// choices made in one run are on the settings panel of the next, and not with --fresh; each run
-// leaves its log in the state folder. An offscreen run keeps nothing.
+// switches and the volume set in one run are on the settings panel of the next, and not with
+// --fresh; each run leaves its log in the state folder. An offscreen run keeps nothing.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -34,6 +34,8 @@ class KeptRunsTest : public ::testing::Test {
                                "click VibrationButton\n"
                                "wait 0.3\n"
                                "click ShellNoiseButton\n"
+                               "wait 0.3\n"
+                               "click VolumeDownButton\n"
                                "wait 0.3\n");
         testsupport::WriteText(folder_ + "/look.replay",
                                "until MainMenuPanel 5\n"
@@ -67,6 +69,14 @@ class KeptRunsTest : public ::testing::Test {
         return json::object();
     }
 
+    // The settings panel's volume level as drawn (the window's own section of the dump).
+    static std::string VolumeShown(const json& dump) {
+        for (const json& widget : dump.at("screen").at("widgets")) {
+            if (widget.at("name") == "VolumeValue") return widget.at("text");
+        }
+        return "no VolumeValue on screen";
+    }
+
     static void ExpectSwitches(const json& dump, bool on, const std::string& when) {
         EXPECT_EQ(dump.at("vibration"), on) << when;
         EXPECT_EQ(dump.at("shellNoise"), on) << when;
@@ -82,7 +92,9 @@ class KeptRunsTest : public ::testing::Test {
 };
 
 TEST_F(KeptRunsTest, ChoicesOfOneWindowedRunAreThereInTheNextAndNotWithFresh) {
-    ExpectSwitches(Run("look.replay"), true, "at a first start");
+    json first = Run("look.replay");
+    ExpectSwitches(first, true, "at a first start");
+    EXPECT_EQ(VolumeShown(first), "100%");
     EXPECT_FALSE(std::filesystem::exists(folder_ + "/config/gunsim/choices.txt"))
         << "a first start that changes nothing writes nothing";
 
@@ -91,16 +103,21 @@ TEST_F(KeptRunsTest, ChoicesOfOneWindowedRunAreThereInTheNextAndNotWithFresh) {
     EXPECT_NE(log.find("Vibration : False"), std::string::npos) << log;
     EXPECT_NE(log.find("Shell Noise : False"), std::string::npos) << log;
 
-    ExpectSwitches(Run("look.replay"), false, "at the next start");
+    json next = Run("look.replay");
+    ExpectSwitches(next, false, "at the next start");
+    EXPECT_EQ(VolumeShown(next), "90%");
     EXPECT_EQ(testsupport::ReadText(folder_ + "/state/gunsim/last.log").find("Vibration : "),
               std::string::npos)
         << "last.log is the last run's alone";
-    ExpectSwitches(Run("look.replay", {"--fresh"}), true, "with --fresh");
+    json fresh = Run("look.replay", {"--fresh"});
+    ExpectSwitches(fresh, true, "with --fresh");
+    EXPECT_EQ(VolumeShown(fresh), "100%");
 }
 
 TEST_F(KeptRunsTest, AnOffscreenRunKeepsNothingAndWritesNoLastLog) {
     ExpectSwitches(Run("switch.replay", {"--offscreen"}), false, "offscreen, switched off");
     EXPECT_FALSE(std::filesystem::exists(folder_ + "/config/gunsim"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ + "/data/settings.txt"));
     EXPECT_FALSE(std::filesystem::exists(folder_ + "/state/gunsim"));
     ExpectSwitches(Run("look.replay", {"--offscreen"}), true, "the next offscreen run");
 }
