@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "tests/support/RunProcess.h"
+#include "tests/support/StateDump.h"
 
 namespace {
 
 using testsupport::GameBinary;
+using testsupport::Json;
 using testsupport::ReadText;
 using testsupport::RunProcess;
 
@@ -23,11 +25,14 @@ std::string PrepareReplay(const std::string& name, const std::string&) {
     return std::string(GUNSIM_FLOW_REPLAYS) + "/" + name;
 }
 
+/// A state dump the replay wrote, parsed.
+Json Dump(const std::string& path) {
+    return testsupport::ParseState(ReadText(path));
+}
+
 /// The frame number a state dump was taken at.
-long long FrameOf(const std::string& state) {
-    const std::string key = "\"frame\":";
-    const size_t at = state.find(key);
-    return at == std::string::npos ? -1 : std::stoll(state.substr(at + key.size()));
+long long FrameOf(const Json& state) {
+    return state.value("frame", -1LL);
 }
 
 /// How many log lines up to and including `frame` have exactly this text.
@@ -58,71 +63,63 @@ TEST(RoadRunTest, APickAShotAnEmptyMagazineAReloadAndTheWayBack) {
     EXPECT_FALSE(Has(log, "\terror\t")) << log;
 
     // "Weapon5": gun 4 alone in the firing view, full, single shot, the medium camera.
-    const std::string entered = ReadText(dir + "/entered.json");
-    EXPECT_TRUE(Has(entered, R"("currentScreen":"HudPanel")")) << entered;
-    EXPECT_TRUE(Has(entered, R"("activePanels":["Canvas/HudPanel","BackCanvas/GamePlayPanel"])"))
-        << entered;
-    EXPECT_TRUE(Has(entered, R"("gamePlayVisits":1)")) << entered;
-    EXPECT_TRUE(Has(entered, R"("gun":{"index":4,"name":"Jack Hammer","ammo":10,"chamber":10,)"
-                             R"("label":"SINGLE"})"))
-        << entered;
-    EXPECT_TRUE(Has(entered, R"("mode":{"single":true,"semi":false,"burst":false})")) << entered;
-    EXPECT_TRUE(Has(entered, R"("counter":"x 10")")) << entered;
-    EXPECT_TRUE(Has(entered, R"("camera":"MediumCamera")")) << entered;
-    EXPECT_TRUE(Has(entered, R"("icons":10)")) << entered;
-    EXPECT_TRUE(Has(entered, R"("hud":{"SingleSemiButton":true,"FireButton":true,)"
-                             R"("BulletHolder":true,"ReloadButton":false})"))
-        << entered;
-    EXPECT_TRUE(Has(entered, R"("gunHolder":{"active":true)")) << entered;
-    EXPECT_TRUE(Has(entered, R"("banner":{"created":true,"loaded":true,"shown":false})"))
-        << entered;
+    const Json entered = Dump(dir + "/entered.json");
+    EXPECT_EQ(entered["currentScreen"], "HudPanel") << entered;
+    EXPECT_EQ(entered["activePanels"], Json({"Canvas/HudPanel", "BackCanvas/GamePlayPanel"}));
+    EXPECT_EQ(entered["gamePlayVisits"], 1);
+    EXPECT_EQ(entered["gun"], Json({{"index", 4},
+                                    {"name", "Jack Hammer"},
+                                    {"ammo", 10},
+                                    {"chamber", 10},
+                                    {"label", "SINGLE"}}));
+    EXPECT_EQ(entered["mode"], Json({{"single", true}, {"semi", false}, {"burst", false}}));
+    EXPECT_EQ(entered["counter"], "x 10");
+    EXPECT_EQ(entered["camera"], "MediumCamera");
+    EXPECT_EQ(entered["icons"], 10);
+    const Json firing = {{"SingleSemiButton", true},
+                         {"FireButton", true},
+                         {"BulletHolder", true},
+                         {"ReloadButton", false}};
+    EXPECT_EQ(entered["hud"], firing);
+    EXPECT_EQ(entered["gunHolder"]["active"], true);
+    const Json bannerHidden = {{"created", true}, {"loaded", true}, {"shown", false}};
+    EXPECT_EQ(entered["ads"]["banner"], bannerHidden);
     EXPECT_EQ(LinesUpTo(log, "Fired", FrameOf(entered)), 0);
 
     // One shot: one "Fired", one round and one icon less.
-    const std::string shot = ReadText(dir + "/shot.json");
+    const Json shot = Dump(dir + "/shot.json");
     EXPECT_EQ(LinesUpTo(log, "Fired", FrameOf(shot)), 1) << log;
-    EXPECT_TRUE(Has(shot, R"("ammo":9)")) << shot;
-    EXPECT_TRUE(Has(shot, R"("icons":9)")) << shot;
-    EXPECT_TRUE(Has(shot, R"("counter":"x 9")")) << shot;
+    EXPECT_EQ(shot["gun"]["ammo"], 9);
+    EXPECT_EQ(shot["icons"], 9);
+    EXPECT_EQ(shot["counter"], "x 9");
 
     // Empty: the reload button in place of the firing controls.
-    const std::string empty = ReadText(dir + "/empty.json");
+    const Json empty = Dump(dir + "/empty.json");
     EXPECT_EQ(LinesUpTo(log, "Fired", FrameOf(empty)), 10) << log;
-    EXPECT_TRUE(Has(empty, R"("ammo":0)")) << empty;
-    EXPECT_TRUE(Has(empty, R"("icons":0)")) << empty;
-    EXPECT_TRUE(Has(empty, R"("hud":{"SingleSemiButton":false,"FireButton":false,)"
-                           R"("BulletHolder":false,"ReloadButton":true})"))
-        << empty;
+    EXPECT_EQ(empty["gun"]["ammo"], 0);
+    EXPECT_EQ(empty["icons"], 0);
+    EXPECT_EQ(empty["hud"], Json({{"SingleSemiButton", false},
+                                  {"FireButton", false},
+                                  {"BulletHolder", false},
+                                  {"ReloadButton", true}}));
 
     // Reloaded: full again, the firing controls back, still single shot.
-    const std::string reloaded = ReadText(dir + "/reloaded.json");
-    EXPECT_TRUE(Has(reloaded, R"("ammo":10)")) << reloaded;
-    EXPECT_TRUE(Has(reloaded, R"("icons":10)")) << reloaded;
-    EXPECT_TRUE(Has(reloaded, R"("counter":"x 10")")) << reloaded;
-    EXPECT_TRUE(Has(reloaded, R"("hud":{"SingleSemiButton":true,"FireButton":true,)"
-                              R"("BulletHolder":true,"ReloadButton":false})"))
-        << reloaded;
-    EXPECT_TRUE(Has(reloaded, R"("label":"SINGLE")")) << reloaded;
+    const Json reloaded = Dump(dir + "/reloaded.json");
+    EXPECT_EQ(reloaded["gun"]["ammo"], 10);
+    EXPECT_EQ(reloaded["icons"], 10);
+    EXPECT_EQ(reloaded["counter"], "x 10");
+    EXPECT_EQ(reloaded["hud"], firing);
+    EXPECT_EQ(reloaded["gun"]["label"], "SINGLE");
 
     // Escape: the selection again, the gun last played on the turntable, the banner back, no
     // interstitial (visit 1).
-    const std::string back = ReadText(dir + "/back.json");
-    EXPECT_TRUE(Has(back, R"("currentScreen":"SelectWeaponPanel")")) << back;
-    EXPECT_TRUE(Has(back, R"("activePanels":["BackCanvas/SelectWeaponPanel"])")) << back;
-    EXPECT_TRUE(Has(back, R"("gunHolder":{"active":true,"turning":true})")) << back;
-    EXPECT_TRUE(Has(back, R"("banner":{"created":true,"loaded":true,"shown":true})")) << back;
-    EXPECT_TRUE(Has(back, R"("showing":false)")) << back;
+    const Json back = Dump(dir + "/back.json");
+    EXPECT_EQ(back["currentScreen"], "SelectWeaponPanel");
+    EXPECT_EQ(back["activePanels"], Json({"BackCanvas/SelectWeaponPanel"}));
+    EXPECT_EQ(back["gunHolder"], Json({{"active", true}, {"turning", true}}));
+    EXPECT_EQ(back["ads"]["banner"], Json({{"created", true}, {"loaded", true}, {"shown", true}}));
+    EXPECT_EQ(back["ads"]["interstitial"]["showing"], false);
     EXPECT_EQ(LinesUpTo(log, "Fired", FrameOf(back)), 10);
-}
-
-/// The value of the key inside the dump's "interstitial" object, as written.
-std::string InterstitialField(const std::string& state, const std::string& key) {
-    const size_t object = state.find("\"interstitial\":{");
-    if (object == std::string::npos) return "";
-    const size_t at = state.find("\"" + key + "\":", object);
-    if (at == std::string::npos) return "";
-    const size_t from = at + key.size() + 3;
-    return state.substr(from, state.find_first_of(",}", from) - from);
 }
 
 TEST(RoadRunTest, FourPicksGiveTheInterstitialOnTheSecondAndFourthReturnsAndTheBannerOnEach) {
@@ -134,25 +131,26 @@ TEST(RoadRunTest, FourPicksGiveTheInterstitialOnTheSecondAndFourthReturnsAndTheB
     EXPECT_FALSE(Has(ReadText(dir + "/log.txt"), "\terror\t"));
     // The start-up's interstitial is still loaded at the second pick; the fourth pick's request
     // replaces the one the second return used up. Odd picks ask for nothing.
-    const char* created[] = {"1", "1", "1", "2"};
-    const char* loaded[] = {"true", "true", "false", "true"};
+    const int created[] = {1, 1, 1, 2};
+    const bool loaded[] = {true, true, false, true};
     for (int pick = 1; pick <= 4; ++pick) {
         SCOPED_TRACE("pick " + std::to_string(pick));
-        const std::string entry = ReadText(dir + "/entry" + std::to_string(pick) + ".json");
-        const std::string back = ReadText(dir + "/return" + std::to_string(pick) + ".json");
-        EXPECT_TRUE(Has(entry, R"("gamePlayVisits":)" + std::to_string(pick))) << entry;
-        EXPECT_TRUE(Has(entry, R"("banner":{"created":true,"loaded":true,"shown":false})"))
-            << entry;
-        EXPECT_EQ(InterstitialField(entry, "created"), created[pick - 1]) << entry;
-        EXPECT_EQ(InterstitialField(entry, "loaded"), loaded[pick - 1]) << entry;
-        EXPECT_EQ(InterstitialField(entry, "showing"), "false") << entry;
+        const Json entry = Dump(dir + "/entry" + std::to_string(pick) + ".json");
+        const Json back = Dump(dir + "/return" + std::to_string(pick) + ".json");
+        EXPECT_EQ(entry["gamePlayVisits"], pick);
+        EXPECT_EQ(entry["ads"]["banner"],
+                  Json({{"created", true}, {"loaded", true}, {"shown", false}}));
+        EXPECT_EQ(entry["ads"]["interstitial"]["created"], created[pick - 1]);
+        EXPECT_EQ(entry["ads"]["interstitial"]["loaded"], loaded[pick - 1]);
+        EXPECT_EQ(entry["ads"]["interstitial"]["showing"], false);
 
-        EXPECT_TRUE(Has(back, R"("currentScreen":"SelectWeaponPanel")")) << back;
-        EXPECT_TRUE(Has(back, R"("gunHolder":{"active":true,"turning":true})")) << back;
-        EXPECT_TRUE(Has(back, R"("banner":{"created":true,"loaded":true,"shown":true})")) << back;
-        EXPECT_EQ(InterstitialField(back, "showing"), pick % 2 == 0 ? "true" : "false") << back;
+        EXPECT_EQ(back["currentScreen"], "SelectWeaponPanel");
+        EXPECT_EQ(back["gunHolder"], Json({{"active", true}, {"turning", true}}));
+        EXPECT_EQ(back["ads"]["banner"],
+                  Json({{"created", true}, {"loaded", true}, {"shown", true}}));
+        EXPECT_EQ(back["ads"]["interstitial"]["showing"], pick % 2 == 0);
         // An open interstitial stops game time until a press sets it going again.
-        EXPECT_TRUE(Has(back, pick % 2 == 0 ? R"("timeScale":0)" : R"("timeScale":1)")) << back;
+        EXPECT_EQ(back["timeScale"], pick % 2 == 0 ? 0 : 1);
     }
 }
 

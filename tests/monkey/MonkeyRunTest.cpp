@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/RunProcess.h"
+#include "tests/support/StateDump.h"
 
 namespace {
 
@@ -111,9 +112,13 @@ TEST_F(MonkeyRun, GoingBackDuringFireLeavesNoErrorAndAReleasedFireButton) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::string log = testsupport::ReadText(dir + "/log.txt");
     EXPECT_FALSE(Has(log, "\terror\t")) << log;
-    const std::string held = testsupport::ReadText(dir + "/held.json");
-    EXPECT_TRUE(Has(held, R"({"name":"FireButton","interactable":true,"sprite":"FireButtonOff")"))
-        << held;
+    const testsupport::Json held =
+        testsupport::ParseState(testsupport::ReadText(dir + "/held.json"));
+    testsupport::Json fire;
+    for (const testsupport::Json& control : held["ui"]["controls"])
+        if (control["name"] == "FireButton") fire = control;
+    EXPECT_EQ(fire["interactable"], true) << held;
+    EXPECT_EQ(fire["sprite"], "FireButtonOff") << held;
 }
 
 }  // namespace

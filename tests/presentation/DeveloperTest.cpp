@@ -17,6 +17,7 @@
 #include "game/weapons/Variable.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/RunProcess.h"
+#include "tests/support/StateDump.h"
 
 namespace presentationtest {
 namespace {
@@ -160,13 +161,16 @@ TEST(DeveloperRunTest, TheSwitchAddsTheKeysAndTheShotsShowInTheState) {
         if (developer) args.push_back("--developer");
         const auto run = testsupport::RunProcess(testsupport::GameBinary(), args);
         ASSERT_EQ(run.exitCode, 0) << run.err;
-        const std::string state = testsupport::ReadText(dir + "/state.json");
-        const bool first = state.find("/Gun/1.png\",\"superSize\":4") != std::string::npos;
-        const bool second = state.find("/Gun/2.png\",\"superSize\":4") != std::string::npos;
-        EXPECT_EQ(first, developer) << state;
-        EXPECT_EQ(second, developer) << state;
-        if (developer) {
-            EXPECT_NE(state.find("\"path\":\"" + dir + "/user/"), std::string::npos) << state;
+        const testsupport::Json state =
+            testsupport::ParseState(testsupport::ReadText(dir + "/state.json"));
+        const testsupport::Json& shots = state["platform"]["screenshots"];
+        ASSERT_EQ(shots.size(), developer ? 2u : 0u) << state;
+        for (size_t i = 0; i < shots.size(); ++i) {
+            const std::string path = shots[i]["path"];
+            const std::string name = "/Gun/" + std::to_string(i + 1) + ".png";
+            EXPECT_EQ(path.rfind(dir + "/user/", 0), 0u) << path;
+            EXPECT_EQ(path.substr(path.size() - name.size()), name) << path;
+            EXPECT_EQ(shots[i]["superSize"], 4) << state;
         }
     }
 }

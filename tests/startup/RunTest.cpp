@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/RunProcess.h"
+#include "tests/support/StateDump.h"
 
 namespace {
 
@@ -65,15 +66,17 @@ TEST(RunTest, AReplayWaitsForPanelsAndWritesStatesOnTheWay) {
     const auto run = RunProcess(GameBinary(), {"--headless", "--replay", replay, "--state-out",
                                                dir + "/end.json", "--state-dir", dir});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string early = testsupport::ReadText(dir + "/early.json");
-    const std::string late = testsupport::ReadText(dir + "/late.json");
-    EXPECT_TRUE(Has(early, R"("frame":60,)")) << early;
-    EXPECT_TRUE(Has(early, R"("Canvas/SplashPanel")")) << early;
-    EXPECT_TRUE(Has(late, R"("Canvas/LoadingPanel")")) << late;
-    EXPECT_TRUE(Has(late, R"("screenManagerScreen":"LoadingPanel")")) << late;
+    const testsupport::Json early =
+        testsupport::ParseState(testsupport::ReadText(dir + "/early.json"));
+    const testsupport::Json late =
+        testsupport::ParseState(testsupport::ReadText(dir + "/late.json"));
+    EXPECT_EQ(early["frame"], 60) << early;
+    EXPECT_EQ(early["activePanels"], testsupport::Json({"Canvas/SplashPanel"})) << early;
+    EXPECT_EQ(late["activePanels"], testsupport::Json({"Canvas/LoadingPanel"})) << late;
+    EXPECT_EQ(late["screenManagerScreen"], "LoadingPanel") << late;
     // The run ends with the replay: the frame after its last command.
-    const std::string end = testsupport::ReadText(dir + "/end.json");
-    EXPECT_FALSE(end.empty());
+    const testsupport::Json end = testsupport::ParseState(testsupport::ReadText(dir + "/end.json"));
+    EXPECT_GT(end["frame"].get<long long>(), late["frame"].get<long long>()) << end;
 }
 
 TEST(RunTest, FailuresGiveTheirExitCodesAndSayWhere) {

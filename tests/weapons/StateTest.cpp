@@ -3,10 +3,13 @@
 #include "app/StateReport.h"
 #include "app/WeaponsState.h"
 #include "engine/Json.h"
+#include "tests/support/StateDump.h"
 #include "tests/weapons/WeaponsFixture.h"
 
 namespace weaponstest {
 namespace {
+
+using testsupport::Json;
 
 class StateTest : public WeaponsFixture {
   protected:
@@ -26,33 +29,34 @@ TEST_F(StateTest, DumpShowsGunModeCounterDisplayIconsAndCasings) {
         ->FindChild("Ammo")
         ->GetComponent<engine::Text>()
         ->text = "x 16";
-    const std::string json = Dump();
-    EXPECT_NE(
-        json.find(
-            R"("gun":{"index":2,"name":"Suppressed AK 47","ammo":16,"chamber":18,"label":"SINGLE"})"),
-        std::string::npos)
-        << json;
-    EXPECT_NE(json.find(R"("mode":{"single":false,"semi":true,"burst":false})"), std::string::npos);
-    EXPECT_NE(json.find(R"("camera":"MediumCamera")"), std::string::npos);
-    EXPECT_NE(json.find(R"("counter":"x 16")"), std::string::npos);
-    EXPECT_NE(
-        json.find(
-            R"("hud":{"SingleSemiButton":true,"FireButton":true,"BulletHolder":true,"ReloadButton":false})"),
-        std::string::npos);
-    EXPECT_NE(json.find(R"("icons":15)"), std::string::npos);
-    EXPECT_NE(json.find(R"("casings":2)"), std::string::npos);
+    const Json dump = testsupport::ParseState(Dump());
+    EXPECT_EQ(dump["gun"], Json({{"index", 2},
+                                 {"name", "Suppressed AK 47"},
+                                 {"ammo", 16},
+                                 {"chamber", 18},
+                                 {"label", "SINGLE"}}))
+        << dump;
+    EXPECT_EQ(dump["mode"], Json({{"single", false}, {"semi", true}, {"burst", false}}));
+    EXPECT_EQ(dump["camera"], "MediumCamera");
+    EXPECT_EQ(dump["counter"], "x 16");
+    EXPECT_EQ(dump["hud"], Json({{"SingleSemiButton", true},
+                                 {"FireButton", true},
+                                 {"BulletHolder", true},
+                                 {"ReloadButton", false}}));
+    EXPECT_EQ(dump["icons"], 15);
+    EXPECT_EQ(dump["casings"], 2);
 
     while (gun.GetAmmo() > 0)
         gun.Fire();
     Seconds(2.5);
-    const std::string empty = Dump();
-    EXPECT_NE(
-        empty.find(
-            R"("hud":{"SingleSemiButton":false,"FireButton":false,"BulletHolder":false,"ReloadButton":true})"),
-        std::string::npos)
+    const Json empty = testsupport::ParseState(Dump());
+    EXPECT_EQ(empty["hud"], Json({{"SingleSemiButton", false},
+                                  {"FireButton", false},
+                                  {"BulletHolder", false},
+                                  {"ReloadButton", true}}))
         << empty;
-    EXPECT_NE(empty.find(R"("icons":0)"), std::string::npos);
-    EXPECT_NE(empty.find(R"("casings":0)"), std::string::npos);
+    EXPECT_EQ(empty["icons"], 0);
+    EXPECT_EQ(empty["casings"], 0);
 }
 
 }  // namespace
