@@ -10,24 +10,5 @@ PACKAGES=(
   chromium python3 python3-websocket python3-pil fonts-dejavu-core
 )
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then
-  SUDO="sudo"
-fi
-
-missing=()
-for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-
-if [ ${#missing[@]} -eq 0 ]; then
-  echo "install-web-deps: all ${#PACKAGES[@]} packages present"
-  exit 0
-fi
-
-echo "install-web-deps: installing ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+. "$(dirname "$0")/apt-packages.sh"
+install_packages install-web-deps "${PACKAGES[@]}"
