@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/HeadlessRunner.h"
+#include "app/RunLoop.h"
 #include "app/UiState.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "app/ControlKeys.h"
-#include "app/HeadlessRunner.h"
+#include "app/RunLoop.h"
 #include "app/PlayerChoices.h"
 #include "app/Replay.h"
 #include "app/StateReport.h"

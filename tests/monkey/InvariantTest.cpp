@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/HeadlessRunner.h"
+#include "app/RunLoop.h"
 #include "app/Monkey.h"
 #include "content/Scenes.h"
 #include "engine/Log.h"

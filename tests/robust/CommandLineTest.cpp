@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessRunner.h"
+#include "app/RunLoop.h"
 #include "app/Options.h"
 #include "tests/support/RunProcess.h"
 

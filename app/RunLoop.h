@@ -1,6 +1,8 @@
 #pragma once
-// Runs the game without a window: fixed frame time, seeded, scripted by a replay. The same options
-// give the same log, byte for byte.
+// The loop every mode runs (RunGame): the log, the replay, the ads, the world and its scenes, the
+// frames and the state dump, with a backend for what differs between headless, offscreen and the
+// window. Headless: fixed frame time, seeded, scripted by a replay; the same options give the same
+// log, byte for byte.
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "app/HeadlessRunner.h"
+#include "app/RunLoop.h"
 
 #include <csignal>
 #include <cmath>
