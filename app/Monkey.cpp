@@ -3,7 +3,7 @@
 #include "adsdk/AdNetwork.h"
 #include "app/StateReport.h"
 #include "engine/Input.h"
-#include "engine/Joystick.h"
+#include "engine/ui/Joystick.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"

@@ -5,7 +5,7 @@
 #include "content/Scenes.h"
 #include "content/UiBuild.h"
 #include "content/assets/SoundSynth.h"
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"

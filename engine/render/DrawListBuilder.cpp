@@ -5,7 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/Platform.h"
 #include "engine/World.h"
 #include "engine/render/MeshBuilder.h"

@@ -1,6 +1,6 @@
 #include "game/presentation/CameraRotation.h"
 
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/World.h"
 #include "game/state/Report.h"
 

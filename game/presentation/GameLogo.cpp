@@ -1,6 +1,6 @@
 #include "game/presentation/GameLogo.h"
 
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/World.h"
 #include "engine/animation/AnimationPlayer.h"
 #include "game/state/Report.h"

@@ -7,7 +7,7 @@
 // A press that lands on a control belongs to the control: pointers that went down over a widget
 // that takes touches never pick, for as long as they stay down.
 
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/Component.h"
 #include "engine/Ref.h"
 

@@ -1,6 +1,6 @@
 #include "game/state/AudioList.h"
 
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/World.h"
 #include "game/state/Report.h"
 

@@ -1,6 +1,6 @@
 #include "game/state/GameStatus.h"
 
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/Platform.h"
 #include "game/ads/AdsIntegration.h"
 #include "game/screens/DynamicButtonClick.h"

@@ -1,6 +1,6 @@
 #include "game/weapons/Player.h"
 
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/World.h"

@@ -1,6 +1,6 @@
 #include "game/weapons/Reload.h"
 
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/render/MeshRenderer.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "content/Scenes.h"
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"

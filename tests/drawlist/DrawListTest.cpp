@@ -7,7 +7,7 @@
 #include <string>
 
 #include "adsdk/AdDisplay.h"
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/World.h"

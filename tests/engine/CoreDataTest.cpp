@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"

@@ -14,7 +14,7 @@
 
 #include "adsdk/AdNetwork.h"
 #include "content/Scenes.h"
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"

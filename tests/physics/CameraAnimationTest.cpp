@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/Input.h"
-#include "engine/Joystick.h"
+#include "engine/ui/Joystick.h"
 #include "engine/animation/AnimationPlayer.h"
 #include "tests/engine/EngineFixture.h"
 

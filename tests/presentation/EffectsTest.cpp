@@ -3,7 +3,7 @@
 
 #include "tests/presentation/PresentationFixture.h"
 
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectLayout.h"

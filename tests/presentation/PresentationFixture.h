@@ -11,7 +11,7 @@
 
 #include "adsdk/AdNetwork.h"
 #include "content/Scenes.h"
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/physics/Collider.h"

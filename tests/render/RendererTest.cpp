@@ -12,7 +12,7 @@
 #include "adsdk/BannerView.h"
 #include "adsdk/InterstitialAd.h"
 #include "content/assets/ControlLooks.h"
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/Input.h"
 #include "engine/Resources.h"
 #include "engine/audio/SoundData.h"

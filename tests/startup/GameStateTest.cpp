@@ -1,6 +1,6 @@
 // Game-wide state: defaults, save paths per device kind, the interface sounds and their index.
 
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/Resources.h"
 #include "game/state/AudioList.h"
 #include "game/state/Constant.h"

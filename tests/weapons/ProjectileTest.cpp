@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/physics/PhysicsWorld.h"

@@ -1,7 +1,7 @@
 // Refill and reload: the quick reload, the staged reload with the revolver's cartridges, and a gun
 // switched away in the middle of its staged reload.
 
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 #include "game/weapons/Reload.h"
 #include "tests/weapons/WeaponsFixture.h"
 

@@ -1,4 +1,4 @@
-#include "engine/Joystick.h"
+#include "engine/ui/Joystick.h"
 
 #include "engine/Input.h"
 #include "engine/Platform.h"

@@ -1,4 +1,4 @@
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 
 #include "engine/Platform.h"
 #include "engine/World.h"

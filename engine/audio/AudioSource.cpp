@@ -1,4 +1,4 @@
-#include "engine/AudioSource.h"
+#include "engine/audio/AudioSource.h"
 
 #include "engine/Platform.h"
 #include "engine/World.h"
