@@ -19,11 +19,8 @@ void Blink::Update() {
 }
 
 void Blink::Toggle() {
-    auto* text = Object().GetComponent<engine::Text>();
-    if (text == nullptr) {
-        ReportMissingComponent(Object().Name(), "text");
-        return;
-    }
+    auto* text = Require<engine::Text>(Object(), "text");
+    if (text == nullptr) return;
     if (text->Enabled()) {
         GetLog().Info("False");
         text->SetEnabled(false);

@@ -12,26 +12,17 @@ constexpr int LAST_STEP = 5;
 }
 
 void GameLogo::Start() {
-    auto* audio = Object().GetComponent<engine::AudioSource>();
-    if (audio == nullptr) {
-        ReportMissingComponent(Object().Name(), "audio source");
-        return;
-    }
+    auto* audio = Require<engine::AudioSource>(Object(), "audio source");
+    if (audio == nullptr) return;
     audio->Play();
 }
 
 void GameLogo::Update() {
-    auto* audio = Object().GetComponent<engine::AudioSource>();
-    if (audio == nullptr) {
-        ReportMissingComponent(Object().Name(), "audio source");
-        return;
-    }
+    auto* audio = Require<engine::AudioSource>(Object(), "audio source");
+    if (audio == nullptr) return;
     if (audio->IsPlaying()) return;
-    auto* animator = Object().GetComponent<engine::AnimationPlayer>();
-    if (animator == nullptr) {
-        ReportMissingComponent(Object().Name(), "animation player");
-        return;
-    }
+    auto* animator = Require<engine::AnimationPlayer>(Object(), "animation player");
+    if (animator == nullptr) return;
     animator->SetEnabled(false);
     if (bulletIndex < LAST_STEP) {
         timer += static_cast<float>(GetWorld().DeltaTime());

@@ -219,19 +219,6 @@ const std::map<std::string, Action, std::less<>>& Actions() {
     return actions;
 }
 
-engine::SceneObject* FindControl(std::string_view control) {
-    engine::SceneObject* object = engine::World::Current().Find(control);
-    if (object == nullptr) ReportMissingObject(control);
-    return object;
-}
-
-template <class T>
-T* Require(engine::SceneObject& object, std::string_view what) {
-    auto* component = object.GetComponent<T>();
-    if (component == nullptr) ReportMissingComponent(object.Name(), what);
-    return component;
-}
-
 bool SetLabelColour(engine::SceneObject& control, glm::vec4 colour) {
     engine::Text* label = LabelOf(control);
     if (label == nullptr) return false;
@@ -315,7 +302,7 @@ engine::Routine DynamicButtonClick::SwitchScreen(std::string control) {
     BlockGuard guard;
 
     // Step 0, the frame of the press.
-    engine::SceneObject* object = FindControl(control);
+    engine::SceneObject* object = RequireObject(control);
     if (object == nullptr) co_return;
     if (control == FIRE_MODE_BUTTON && !SetLabelColour(*object, FIRE_MODE_PRESSED)) co_return;
     auto* image = Require<engine::Image>(*object, "image");
@@ -331,7 +318,7 @@ engine::Routine DynamicButtonClick::SwitchScreen(std::string control) {
     co_await engine::NextFrame{};
 
     // Step 1.
-    object = FindControl(control);
+    object = RequireObject(control);
     if (object == nullptr) co_return;
     image = Require<engine::Image>(*object, "image");
     if (image == nullptr) co_return;
@@ -340,7 +327,7 @@ engine::Routine DynamicButtonClick::SwitchScreen(std::string control) {
     co_await engine::NextFrame{};
 
     // Step 2.
-    object = FindControl(control);
+    object = RequireObject(control);
     if (object == nullptr) co_return;
     button = Require<engine::Button>(*object, "button");
     if (button == nullptr) co_return;

@@ -6,16 +6,8 @@
 
 namespace game {
 
-namespace {
-engine::SceneObject* FindParent(std::string_view name) {
-    engine::SceneObject* parent = engine::World::Current().Find(name);
-    if (parent == nullptr) ReportMissingObject(name);
-    return parent;
-}
-}  // namespace
-
 bool ScreenManager::HideAllChildren(std::string_view parentName) {
-    engine::SceneObject* parent = FindParent(parentName);
+    engine::SceneObject* parent = RequireObject(parentName);
     if (parent == nullptr) return false;
     const auto children = parent->Children();
     for (engine::SceneObject* child : children)
@@ -25,7 +17,7 @@ bool ScreenManager::HideAllChildren(std::string_view parentName) {
 
 engine::SceneObject* ScreenManager::GetChild(std::string_view parentName,
                                              std::string_view childName) {
-    engine::SceneObject* parent = FindParent(parentName);
+    engine::SceneObject* parent = RequireObject(parentName);
     if (parent == nullptr) return nullptr;
     engine::SceneObject* child = parent->FindChild(childName);
     if (child == nullptr) {

@@ -8,11 +8,8 @@ namespace game {
 
 namespace {
 engine::AudioSource* FindSource(std::string_view name) {
-    engine::SceneObject* object = engine::World::Current().Find(name);
-    if (object == nullptr) {
-        ReportMissingObject(name);
-        return nullptr;
-    }
+    engine::SceneObject* object = RequireObject(name);
+    if (object == nullptr) return nullptr;
     auto* source = object->GetComponent<engine::AudioSource>();
     if (source == nullptr) ReportMissingComponent(name, "audio source");
     return source;

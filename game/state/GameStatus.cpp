@@ -15,12 +15,6 @@ engine::World& W() {
     return engine::World::Current();
 }
 
-engine::SceneObject* FindParent(std::string_view name) {
-    engine::SceneObject* parent = W().Find(name);
-    if (parent == nullptr) ReportMissingObject(name);
-    return parent;
-}
-
 std::string CutAtLastSlash(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(0, slash);
@@ -129,12 +123,12 @@ engine::SceneObject* GameStatus::GetCanvasPanel(std::string_view canvasName,
 }
 
 engine::SceneObject* GameStatus::GetChild(std::string_view parent, std::string_view child) {
-    engine::SceneObject* p = FindParent(parent);
+    engine::SceneObject* p = RequireObject(parent);
     return p == nullptr ? nullptr : p->FindChild(child);
 }
 
 engine::SceneObject* GameStatus::RequireChild(std::string_view parent, std::string_view child) {
-    engine::SceneObject* p = FindParent(parent);
+    engine::SceneObject* p = RequireObject(parent);
     if (p == nullptr) return nullptr;
     engine::SceneObject* c = p->FindChild(child);
     if (c == nullptr) ReportMissingChild(parent, child);
@@ -142,7 +136,7 @@ engine::SceneObject* GameStatus::RequireChild(std::string_view parent, std::stri
 }
 
 std::vector<engine::SceneObject*> GameStatus::GetChildren(std::string_view parent) {
-    engine::SceneObject* p = FindParent(parent);
+    engine::SceneObject* p = RequireObject(parent);
     if (p == nullptr) return {};
     return p->Children();
 }
@@ -152,7 +146,7 @@ bool GameStatus::HideAllCanvasPanels() {
 }
 
 bool GameStatus::HideAllCanvasPanels(std::string_view canvasName) {
-    engine::SceneObject* canvas = FindParent(canvasName);
+    engine::SceneObject* canvas = RequireObject(canvasName);
     if (canvas == nullptr) return false;
     // Copy: deactivation hooks may not reorder children, but stay safe if they do.
     const auto panels = canvas->Children();

@@ -69,4 +69,17 @@ void ReportMissingComponent(std::string_view object, std::string_view what) {
     ReportError("\"" + std::string(object) + "\" has no " + std::string(what));
 }
 
+engine::SceneObject* RequireObject(std::string_view name) {
+    engine::SceneObject* object = engine::World::Current().Find(name);
+    if (object == nullptr) ReportMissingObject(name);
+    return object;
+}
+
+engine::SceneObject* RequireTagged(std::string_view tag) {
+    engine::SceneObject* object = engine::World::Current().FindWithTag(tag);
+    if (object == nullptr)
+        ReportError("No active scene object tagged \"" + std::string(tag) + "\"");
+    return object;
+}
+
 }  // namespace game

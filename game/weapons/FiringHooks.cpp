@@ -42,16 +42,10 @@ void DynamicButtonClick::Fire1() {
 }
 
 void DynamicButtonClick::Fire() {
-    engine::SceneObject* tagged = GetWorld().FindWithTag("Player");
-    if (tagged == nullptr) {
-        ReportError("No active scene object tagged \"Player\"");
-        return;
-    }
-    auto* player = tagged->GetComponent<Player>();
-    if (player == nullptr) {
-        ReportMissingComponent(tagged->Name(), "Player");
-        return;
-    }
+    engine::SceneObject* tagged = RequireTagged("Player");
+    if (tagged == nullptr) return;
+    auto* player = Require<Player>(*tagged, "Player");
+    if (player == nullptr) return;
     player->Fire();
 }
 

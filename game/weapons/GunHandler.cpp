@@ -7,11 +7,8 @@
 namespace game {
 
 GunHandler* GunHandler::Find() {
-    engine::SceneObject* object = engine::World::Current().Find("GameObject");
-    if (object == nullptr) {
-        ReportMissingObject("GameObject");
-        return nullptr;
-    }
+    engine::SceneObject* object = RequireObject("GameObject");
+    if (object == nullptr) return nullptr;
     auto* rack = object->GetComponent<GunHandler>();
     if (rack == nullptr) ReportMissingComponent("GameObject", "GunHandler");
     return rack;
@@ -28,8 +25,7 @@ Player* GunHandler::CurrentPlayer() const {
         ReportError("The gun rack has no gun at slot " + std::to_string(index));
         return nullptr;
     }
-    auto* player = gun->GetComponent<Player>();
-    if (player == nullptr) ReportMissingComponent(gun->Name(), "Player");
+    auto* player = Require<Player>(*gun, "Player");
     return player;
 }
 

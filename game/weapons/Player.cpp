@@ -29,13 +29,6 @@ constexpr float HIT_SPREAD = 1.5f;
 constexpr float JOYSTICK_DEGREES = 50.0f;
 constexpr int MAX_ICONS = 15;
 
-engine::SceneObject* RequireTagged(std::string_view tag) {
-    engine::SceneObject* object = engine::World::Current().FindWithTag(tag);
-    if (object == nullptr)
-        ReportError("No active scene object tagged \"" + std::string(tag) + "\"");
-    return object;
-}
-
 bool RequireTemplate(const Player::Template& t, std::string_view what,
                      const engine::SceneObject& gun) {
     if (t) return true;
@@ -111,11 +104,8 @@ void Player::OnEnable() {
 }
 
 void Player::ShowRounds() {
-    auto* icons = Object().GetComponent<Ammo>();
-    if (icons == nullptr) {
-        ReportMissingComponent(Object().Name(), "Ammo");
-        return;
-    }
+    auto* icons = Require<Ammo>(Object(), "Ammo");
+    if (icons == nullptr) return;
     const int lit = std::clamp(ammo, 0, MAX_ICONS);
     for (size_t k = 0; k < icons->AmmoList.size(); ++k) {
         if (engine::SceneObject* i = icons->AmmoList[k].Get())
@@ -168,11 +158,8 @@ void Player::Fire() {
         if (!RequireTemplate(shell, "shell", Object())) return;
         engine::SceneObject* casing = world.Instantiate(*shell, ejector->GetTransform().Position(),
                                                         ejector->GetTransform().Rotation());
-        auto* body = casing->GetComponent<engine::RigidBody>();
-        if (body == nullptr) {
-            ReportMissingComponent(casing->Name(), "RigidBody");
-            return;
-        }
+        auto* body = Require<engine::RigidBody>(*casing, "RigidBody");
+        if (body == nullptr) return;
         body->AddForce(ejector->GetTransform().Forward() * shellOutForce);
     }
 
@@ -199,11 +186,8 @@ void Player::Fire() {
                           glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
         engine::SceneObject* camera = RequireTagged("MainCamera");
         if (camera == nullptr) return;
-        auto* cameraSource = camera->GetComponent<engine::AudioSource>();
-        if (cameraSource == nullptr) {
-            ReportMissingComponent(camera->Name(), "AudioSource");
-            return;
-        }
+        auto* cameraSource = Require<engine::AudioSource>(*camera, "AudioSource");
+        if (cameraSource == nullptr) return;
         cameraSource->SetClip(screenHitAudio);
         cameraSource->Play();
     }
@@ -268,11 +252,8 @@ void Player::DecreaseAmmo() {
 }
 
 void Player::ClearChamber() {
-    auto* icons = Object().GetComponent<Ammo>();
-    if (icons == nullptr) {
-        ReportMissingComponent(Object().Name(), "Ammo");
-        return;
-    }
+    auto* icons = Require<Ammo>(Object(), "Ammo");
+    if (icons == nullptr) return;
     for (auto& icon : icons->AmmoList) {
         if (engine::SceneObject* i = icon.Get()) i->SetActive(false);
     }
@@ -321,11 +302,8 @@ void Player::Update() {
     const float dt = static_cast<float>(world.DeltaTime());
     const float h = world.GetInput().GetAxis("Horizontal");
 
-    engine::SceneObject* holder = world.Find("GunHolder");
-    if (holder == nullptr) {
-        ReportMissingObject("GunHolder");
-        return;
-    }
+    engine::SceneObject* holder = RequireObject("GunHolder");
+    if (holder == nullptr) return;
     const glm::vec3 vertical(0.0f, 1.0f, 0.0f);
     if (rotateRight) {
         holder->GetTransform().Rotate(vertical, rotationFactor * dt);

@@ -19,13 +19,9 @@ namespace {
 constexpr double DUE_TOLERANCE = 1e-6;
 
 engine::AudioSource* MainCameraSource() {
-    engine::SceneObject* camera = engine::World::Current().FindWithTag("MainCamera");
-    if (camera == nullptr) {
-        ReportError("No active scene object tagged \"MainCamera\"");
-        return nullptr;
-    }
-    auto* source = camera->GetComponent<engine::AudioSource>();
-    if (source == nullptr) ReportMissingComponent(camera->Name(), "AudioSource");
+    engine::SceneObject* camera = RequireTagged("MainCamera");
+    if (camera == nullptr) return nullptr;
+    auto* source = Require<engine::AudioSource>(*camera, "AudioSource");
     return source;
 }
 
@@ -49,8 +45,7 @@ void PlayClip(engine::AnimationPlayer& anim, const Reload::Clip& clip) {
 }  // namespace
 
 engine::AnimationPlayer* Reload::Animation() const {
-    auto* anim = Object().GetComponent<engine::AnimationPlayer>();
-    if (anim == nullptr) ReportMissingComponent(Object().Name(), "AnimationPlayer");
+    auto* anim = Require<engine::AnimationPlayer>(Object(), "AnimationPlayer");
     return anim;
 }
 

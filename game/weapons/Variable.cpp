@@ -36,12 +36,8 @@ const std::string& Variable::GunInfo() {
 }
 
 std::string Variable::GetCurrentGunName() {
-    engine::World& world = engine::World::Current();
-    engine::SceneObject* handler = world.Find("ButtonHandler");
-    if (handler == nullptr) {
-        ReportMissingObject("ButtonHandler");
-        return {};
-    }
+    engine::SceneObject* handler = RequireObject("ButtonHandler");
+    if (handler == nullptr) return {};
     auto* dispatcher = handler->GetComponent<DynamicButtonClick>();
     if (dispatcher == nullptr) {
         ReportMissingComponent("ButtonHandler", "DynamicButtonClick");
