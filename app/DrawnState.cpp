@@ -2,7 +2,7 @@
 
 #include "app/StateReport.h"
 #include "engine/Json.h"
-#include "engine/Joystick.h"
+#include "engine/ui/Joystick.h"
 #include "engine/World.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshRenderer.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/Subsystem.h"
 #include "engine/World.h"
 #include "engine/render/MeshRenderer.h"

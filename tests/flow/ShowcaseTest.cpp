@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "tests/flow/FlowFixture.h"

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "app/DrawnState.h"
-#include "engine/Camera.h"
+#include "engine/render/Camera.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/UiSystem.h"
 #include "game/weapons/Variable.h"
