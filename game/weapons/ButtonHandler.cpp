@@ -3,10 +3,10 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/screens/DynamicButtonClick.h"
 #include "game/state/GameStatus.h"
 #include "game/state/Report.h"
 #include "game/state/ScreenList.h"
+#include "game/weapons/FiringView.h"
 #include "game/weapons/GunHandler.h"
 #include "game/weapons/Player.h"
 
@@ -78,14 +78,14 @@ void ButtonHandler::NextGun() {
     GunHandler* rack = GunHandle();
     if (rack == nullptr) return;
     rack->NextGun();
-    DynamicButtonClick::FitModeAndCameraToCurrentGun();
+    FiringView::FitModeAndCameraToCurrentGun();
 }
 
 void ButtonHandler::PreviousGun() {
     GunHandler* rack = GunHandle();
     if (rack == nullptr) return;
     rack->PreviousGun();
-    DynamicButtonClick::FitModeAndCameraToCurrentGun();
+    FiringView::FitModeAndCameraToCurrentGun();
 }
 
 void ButtonHandler::OnPointerDown() {

@@ -1,8 +1,9 @@
 // The dispatcher's firing hooks: the fire press routed by the "FireButton" control, the minigun's
 // spin-down, and the test for the seventeen selection controls.
 
+#include "game/weapons/FiringView.h"
+
 #include "engine/World.h"
-#include "game/screens/DynamicButtonClick.h"
 #include "game/state/Report.h"
 #include "game/weapons/GunHandler.h"
 #include "game/weapons/Player.h"
@@ -14,18 +15,18 @@ namespace {
 constexpr double GATLING_SPIN_SECONDS = 0.7;
 }
 
-bool DynamicButtonClick::IsWeaponSelected(std::string_view control) {
+bool FiringView::IsWeaponSelected(std::string_view control) {
     for (const GunEntry& entry : GunCatalogue()) {
         if (entry.control == control) return true;
     }
     return false;
 }
 
-GunHandler* DynamicButtonClick::GunHandle() {
+GunHandler* FiringView::GunHandle() {
     return GunHandler::Find();
 }
 
-void DynamicButtonClick::Fire1() {
+void FiringView::Fire1() {
     GunHandler* rack = GunHandle();
     if (rack == nullptr) return;
     Player* player = rack->CurrentPlayer();
@@ -41,7 +42,7 @@ void DynamicButtonClick::Fire1() {
     }
 }
 
-void DynamicButtonClick::Fire() {
+void FiringView::Fire() {
     engine::SceneObject* tagged = RequireTagged("Player");
     if (tagged == nullptr) return;
     auto* player = Require<Player>(*tagged, "Player");
@@ -49,7 +50,7 @@ void DynamicButtonClick::Fire() {
     player->Fire();
 }
 
-engine::Routine DynamicButtonClick::Gatling() {
+engine::Routine FiringView::Gatling() {
     co_await engine::WaitSeconds{GATLING_SPIN_SECONDS};
     SwitchMinigunBarrel(false);
 }

@@ -1,8 +1,8 @@
 #include "game/weapons/Variable.h"
 
 #include "engine/World.h"
-#include "game/screens/DynamicButtonClick.h"
 #include "game/state/Report.h"
+#include "game/weapons/FiringView.h"
 #include "game/weapons/GunHandler.h"
 
 namespace game {
@@ -38,7 +38,7 @@ const std::string& Variable::GunInfo() {
 std::string Variable::GetCurrentGunName() {
     engine::SceneObject* handler = RequireObject("ButtonHandler");
     if (handler == nullptr) return {};
-    auto* dispatcher = handler->GetComponent<DynamicButtonClick>();
+    auto* dispatcher = handler->GetComponent<FiringView>();
     if (dispatcher == nullptr) {
         ReportMissingComponent("ButtonHandler", "DynamicButtonClick");
         return {};

@@ -1,10 +1,11 @@
 // The dispatcher's way into the firing view: a gun pick's entry, the fire-mode button's cycling
 // and "SelectButton", which shows the display for the gun already on the turntable.
 
+#include "game/weapons/FiringView.h"
+
 #include "engine/World.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/Rotator.h"
-#include "game/screens/DynamicButtonClick.h"
 #include "game/state/GameStatus.h"
 #include "game/state/Report.h"
 #include "game/state/ScreenList.h"
@@ -71,7 +72,7 @@ bool Supports(const Player& gun, std::string_view word) {
 
 }  // namespace
 
-void DynamicButtonClick::FitModeAndCameraToCurrentGun() {
+void FiringView::FitModeAndCameraToCurrentGun() {
     GunHandler* rack = GunHandle();
     if (rack == nullptr) return;
     Player* player = rack->CurrentPlayer();
@@ -90,7 +91,7 @@ void DynamicButtonClick::FitModeAndCameraToCurrentGun() {
     (void)Variable::GetCurrentGunName();
 }
 
-void DynamicButtonClick::EnterFiringView(int gunIndex) {
+void FiringView::EnterFiringView(int gunIndex) {
     if (gunIndex < 0 || gunIndex >= GUN_COUNT) {
         ReportError("No gun " + std::to_string(gunIndex) + " in the catalogue");
         return;
@@ -105,8 +106,8 @@ void DynamicButtonClick::EnterFiringView(int gunIndex) {
     ReadyGunForDisplay(*rack, *hud, gunIndex, true);
 }
 
-bool DynamicButtonClick::ReadyGunForDisplay(GunHandler& rack, engine::SceneObject& hud,
-                                            int gunIndex, bool showBackdrop) {
+bool FiringView::ReadyGunForDisplay(GunHandler& rack, engine::SceneObject& hud, int gunIndex,
+                                    bool showBackdrop) {
     auto* display = hud.GetComponent<HudPanel>();
     if (display == nullptr) {
         ReportMissingComponent(ScreenList::HUD, "HudPanel");
@@ -137,8 +138,8 @@ bool DynamicButtonClick::ReadyGunForDisplay(GunHandler& rack, engine::SceneObjec
     return true;
 }
 
-void DynamicButtonClick::ShowCurrentGunWithDisplay() {
-    auto* dispatcher = GameStatus::Get<DynamicButtonClick>("ButtonHandler");
+void FiringView::ShowCurrentGunWithDisplay() {
+    auto* dispatcher = GameStatus::Get<FiringView>("ButtonHandler");
     if (dispatcher == nullptr) {
         ReportMissingComponent("ButtonHandler", "DynamicButtonClick");
         return;
@@ -156,7 +157,7 @@ void DynamicButtonClick::ShowCurrentGunWithDisplay() {
     dispatcher->ReadyGunForDisplay(*rack, *hud, gunIndex, false);
 }
 
-void DynamicButtonClick::UpdateGunAttributes(std::string_view control) {
+void FiringView::UpdateGunAttributes(std::string_view control) {
     engine::Text* label = HudLabel(control);
     if (label == nullptr) return;
     GunHandler* rack = GunHandle();
@@ -170,7 +171,7 @@ void DynamicButtonClick::UpdateGunAttributes(std::string_view control) {
     Variable::SetMode(next);
 }
 
-void DynamicButtonClick::SelectCurrentGun() {
+void FiringView::SelectCurrentGun() {
     GunHandler* rack = GunHandle();
     if (rack == nullptr) return;
     Variable::GunIndex = rack->GetCurrentGunIndex();
