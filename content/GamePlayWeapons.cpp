@@ -458,15 +458,6 @@ SceneObject* Camera(engine::Scene& scene, const char* name, float distance, bool
 
 // --- heads-up display ----------------------------------------------------------------------------
 
-void BindPress(engine::Button& button, std::vector<engine::Button::Hook>& hooks,
-               engine::Component& target, std::string operation) {
-    (void)button;
-    engine::Ref<engine::Component> ref = target.GetRef();
-    hooks.push_back([ref, operation = std::move(operation)] {
-        if (engine::Component* c = ref.Get()) c->CallOperation(operation);
-    });
-}
-
 void BuildHudControls(GamePlayBuild& build, SceneObject* hud, game::GunHandler& rack) {
     engine::Scene& scene = build.scene;
     using engine::UiAnchors;
@@ -478,8 +469,8 @@ void BuildHudControls(GamePlayBuild& build, SceneObject* hud, game::GunHandler& 
                                    build.dispatcher);
     auto* handler = fire->AddComponent<game::ButtonHandler>();
     auto* fireButton = fire->GetComponent<engine::Button>();
-    BindPress(*fireButton, fireButton->onPointerDown, *handler, "OnPointerDown");
-    BindPress(*fireButton, fireButton->onPointerUp, *handler, "OnPointerUp");
+    fireButton->Bind(engine::ButtonEvent::PointerDown, *handler, "OnPointerDown");
+    fireButton->Bind(engine::ButtonEvent::PointerUp, *handler, "OnPointerUp");
 
     SceneObject* reload = AddControl(
         scene, hud, "ReloadButton", UiAnchors::At(bottomRight, {190.0f, 190.0f}, {-150.0f, 200.0f}),
@@ -529,8 +520,8 @@ void BuildHudControls(GamePlayBuild& build, SceneObject* hud, game::GunHandler& 
         SceneObject* control = AddControl(
             scene, hud, r.name, UiAnchors::At(bottomLeft, {110.0f, 110.0f}, r.offset), nullptr);
         auto* button = control->GetComponent<engine::Button>();
-        BindPress(*button, button->onPointerDown, rack, r.down);
-        BindPress(*button, button->onPointerUp, rack, r.up);
+        button->Bind(engine::ButtonEvent::PointerDown, rack, r.down);
+        button->Bind(engine::ButtonEvent::PointerUp, rack, r.up);
     }
     AddControl(scene, hud, "PreviousGunButton",
                UiAnchors::At({0.0f, 0.5f}, {110.0f, 110.0f}, {80.0f, 170.0f}), build.dispatcher);

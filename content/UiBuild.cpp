@@ -49,7 +49,10 @@ engine::SceneObject* AddControl(engine::Scene& scene, engine::SceneObject* paren
     control->AddComponent<engine::RectLayout>(layout);
     control->AddComponent<engine::Image>()->SetSprite("Texture/" + name + "Off");
     auto* button = control->AddComponent<engine::Button>();
-    if (dispatcher != nullptr) game::DynamicButtonClick::BindControl(*button, *dispatcher, name);
+    if (dispatcher != nullptr) {
+        button->Bind(engine::ButtonEvent::Press, *dispatcher,
+                     [name](game::DynamicButtonClick& d) { d.Click(name); });
+    }
     if (!label.empty()) {
         AddLabel(scene, control, "Text", engine::RectLayout::Stretch(), std::string(label), 30);
     }

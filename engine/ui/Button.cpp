@@ -5,16 +5,30 @@
 
 namespace engine {
 
-void Button::BindClick(Component& target, std::string operation) {
-    Ref<Component> ref = target.GetRef();
-    onClick.push_back([ref, operation = std::move(operation)] {
-        if (Component* c = ref.Get()) {
-            c->CallOperation(operation);
-        } else if (World::HasCurrent()) {
-            World::Current().GetLog().Error("The press of a control is bound to \"" + operation +
-                                            "\" of a component that is gone");
-        }
-    });
+void Button::Bind(ButtonEvent event, Component& target, std::string operation) {
+    Bind(event, target,
+         [operation = std::move(operation)](Component& c) { c.CallOperation(operation); });
+}
+
+std::vector<Button::Hook>& Button::Hooks(ButtonEvent event) {
+    switch (event) {
+        case ButtonEvent::PointerDown:
+            return onPointerDown;
+        case ButtonEvent::PointerUp:
+            return onPointerUp;
+        case ButtonEvent::Press:
+            break;
+    }
+    return onClick;
+}
+
+void Button::ReportGoneTarget(ButtonEvent event, const std::string& control) {
+    if (!World::HasCurrent()) return;
+    const char* what = event == ButtonEvent::Press         ? "press"
+                       : event == ButtonEvent::PointerDown ? "pointer-down"
+                                                           : "pointer-up";
+    World::Current().GetLog().Error(std::string("The ") + what + " of \"" + control +
+                                    "\" is bound to a component that is gone");
 }
 
 // Hooks may add or remove hooks of this button (or destroy it at the end of the frame); run a copy.

@@ -280,18 +280,6 @@ void DynamicButtonClick::Click(std::string control) {
     StartRoutine(SwitchScreen(std::move(control)));
 }
 
-void DynamicButtonClick::BindControl(engine::Button& button, DynamicButtonClick& handler,
-                                     std::string control) {
-    engine::Ref<DynamicButtonClick> ref = handler.RefAs<DynamicButtonClick>();
-    button.onClick.push_back([ref, control = std::move(control)] {
-        if (DynamicButtonClick* dispatcher = ref.Get()) {
-            dispatcher->Click(control);
-        } else {
-            ReportError("\"" + control + "\" was pressed but its dispatcher is gone");
-        }
-    });
-}
-
 engine::Routine DynamicButtonClick::SwitchScreen(std::string control) {
     ControlPress press;
     press.control = control;

@@ -16,10 +16,6 @@
 #include <string>
 #include <string_view>
 
-namespace engine {
-class Button;
-}
-
 namespace game {
 
 /// What an action of the table gets: the control (active, found anew in this frame) and the two
@@ -41,10 +37,6 @@ class DynamicButtonClick : public FiringView {
 
     /// Starts the press routine for `control` and returns at once.
     void Click(std::string control);
-    /// Wires a control's press to Click with the control's name; a press after the dispatcher is
-    /// gone writes one error line.
-    static void BindControl(engine::Button& button, DynamicButtonClick& handler,
-                            std::string control);
 
     /// True for the controls whose press plays the click sound.
     static bool PlaysClick(std::string_view control);

@@ -292,8 +292,9 @@ TEST_F(EntryTest, SelectButtonShowsTheDisplayForTheGunOnTheTurntableWithoutAVisi
     select->AddComponent<engine::RectLayout>(
         engine::UiAnchors::At({0.5f, 0.5f}, {200.0f, 80.0f}, {0.0f, 150.0f}));
     select->AddComponent<engine::Image>()->SetSprite("Texture/SelectButtonOff");
-    game::DynamicButtonClick::BindControl(*select->AddComponent<engine::Button>(), Dispatcher(),
-                                          "SelectButton");
+    select->AddComponent<engine::Button>()->Bind(
+        engine::ButtonEvent::Press, Dispatcher(),
+        [](game::DynamicButtonClick& d) { d.Click("SelectButton"); });
     Pick("Weapon3");
     Press("FireButton");
     Seconds(0.5);

@@ -145,13 +145,42 @@ TEST_F(RoutingTest, BoundOperationsRunByNameAndAGoneTargetWritesOneErrorLine) {
     engine::SceneObject* host = world.CreateObject("Host");
     auto* target = host->AddComponent<Target>();
     engine::SceneObject* button = AddButton(canvas, "A", {200.0f, 200.0f}, {100.0f, 100.0f});
-    button->GetComponent<engine::Button>()->BindClick(*target, "Hit");
+    button->GetComponent<engine::Button>()->Bind(engine::ButtonEvent::Press, *target, "Hit");
     Click({200.0f, 200.0f});
     EXPECT_EQ(target->calls, 1);
     world.Destroy(host);
     Frame();
     Click({200.0f, 200.0f});
     EXPECT_EQ(memory->CountLevel(engine::LogLevel::Error), 1);
+}
+
+TEST_F(RoutingTest, EachOfTheThreeMomentsBindsToItsHookAndNamesTheControlOnceItsTargetIsGone) {
+    struct Target : engine::Component {
+        std::string seen;
+        void DeclareOperations() override {
+            RegisterOperation("Down", [this] { seen += "down "; });
+            RegisterOperation("Up", [this] { seen += "up "; });
+        }
+    };
+    engine::SceneObject* host = world.CreateObject("Host");
+    auto* target = host->AddComponent<Target>();
+    auto* button = AddButton(canvas, "Trigger", {200.0f, 200.0f}, {100.0f, 100.0f})
+                       ->GetComponent<engine::Button>();
+    button->Bind(engine::ButtonEvent::PointerDown, *target, "Down");
+    button->Bind(engine::ButtonEvent::PointerUp, *target, "Up");
+    button->Bind(engine::ButtonEvent::Press, *target, [](Target& t) { t.seen += "press "; });
+    Click({200.0f, 200.0f});
+    EXPECT_EQ(target->seen, "down up press ");
+    world.Destroy(host);
+    Frame();
+    Click({200.0f, 200.0f});
+    EXPECT_EQ(memory->CountLevel(engine::LogLevel::Error), 3);
+    for (const char* moment : {"press", "pointer-down", "pointer-up"}) {
+        EXPECT_EQ(memory->Count(std::string("The ") + moment +
+                                " of \"Trigger\" is bound to a component that is gone"),
+                  1)
+            << moment;
+    }
 }
 
 }  // namespace
