@@ -22,6 +22,8 @@ namespace app {
 
 namespace {
 constexpr double EPSILON = 1e-9;
+// How long a click waits for its control to be drawn before the replay gives up on it.
+constexpr double CONTROL_SHOWN_WAIT = 1.0;
 
 struct CommandSpec {
     size_t minArgs;
@@ -316,6 +318,13 @@ ReplayPlayer::Outcome ReplayPlayer::Run(const ReplayCommand& command, engine::Wo
         glm::vec2 centre{0.0f};
         if (!host_.controlCentre || !host_.controlCentre(command.args[0], centre)) {
             Fail(command, 3, name + " " + command.args[0] + ": no active control of that name");
+            return Outcome::Pending;
+        }
+        // The player aims at what the screen shows: a control not drawn yet is waited for.
+        if (host_.controlShown && !host_.controlShown(command.args[0])) {
+            if (elapsed >= CONTROL_SHOWN_WAIT - EPSILON) {
+                Fail(command, 3, name + " " + command.args[0] + ": the control is not on screen");
+            }
             return Outcome::Pending;
         }
         if (name == "release") {

@@ -53,6 +53,10 @@ struct ReplayHost {
     std::function<bool(const std::string&, std::string&)> writeState;
     /// The screen position (pixels, origin bottom left) of the active control of that name.
     std::function<bool(const std::string&, glm::vec2&)> controlCentre;
+    /// The control of that name was in the last frame drawn: what the player can aim at. Until a
+    /// scene's first frame is drawn its layout is not settled (the banner's band is reserved by
+    /// the scene's own start), so a control that was never drawn is not yet where it will be.
+    std::function<bool(const std::string&)> controlShown;
     /// The player closes the interstitial on show.
     std::function<void()> closeAd;
     /// Takes a picture of this frame under the capture folder.

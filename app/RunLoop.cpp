@@ -26,6 +26,7 @@
 #include "engine/OutputFile.h"
 #include "engine/SettingsStore.h"
 #include "engine/World.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/UiSystem.h"
 #include "game/ads/TestAdOverlay.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -243,6 +244,15 @@ bool GameRun::Start(int& exitCode) {
             const std::optional<glm::vec2> found = engine::UiSystem::Of(world).ControlCentre(name);
             if (found) centre = *found;
             return found.has_value();
+        };
+        host.controlShown = [&world](const std::string& name) {
+            const engine::DrawList& frame = world.LastDrawList();
+            for (const auto* layer : {&frame.behind, &frame.front}) {
+                for (const engine::DrawPrimitive& p : *layer) {
+                    if (p.source == name) return true;
+                }
+            }
+            return false;
         };
         player = std::make_unique<ReplayPlayer>(std::move(*script), std::move(host));
         world.SetInputFeeder(

@@ -6,6 +6,7 @@
 #include "game/state/GameStatus.h"
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -31,7 +32,7 @@ class ReplayPointerTest : public ControlsFixture {
     }
 
     /// Runs the script to its end (and a few frames for the last press's action).
-    int Play(const std::string& text) {
+    int Play(const std::string& text, std::function<bool(const std::string&)> shown = {}) {
         app::ReplayScript script;
         std::string error;
         EXPECT_TRUE(app::ParseReplay("test.replay", text, script, error)) << error;
@@ -41,6 +42,7 @@ class ReplayPointerTest : public ControlsFixture {
             if (found) centre = *found;
             return found.has_value();
         };
+        host.controlShown = std::move(shown);
         app::ReplayPlayer player(std::move(script), std::move(host));
         world.SetInputFeeder([this, &player](engine::Input& in) { player.FrameStart(world, in); });
         for (int i = 0; i < 600 && !player.Finished() && player.FailureCode() == 0; ++i)
@@ -92,6 +94,18 @@ TEST_F(ReplayPointerTest, EveryPointerCommandPressesTheControlUnderIt) {
 TEST_F(ReplayPointerTest, AClickOnAControlThatIsNotShownFailsTheScript) {
     EXPECT_EQ(Play("click YesButton\n"), 3);
     EXPECT_EQ(Toggles(), 0);
+}
+
+// A control the last frame did not draw is not yet where the player will see it: the click waits
+// for it to be drawn, and gives up with the not-on-screen code after a second.
+TEST_F(ReplayPointerTest, AClickWaitsForItsControlToBeDrawn) {
+    int asked = 0;
+    EXPECT_EQ(Play("click VibrationButton\n", [&asked](const std::string&) { return ++asked > 5; }),
+              0);
+    EXPECT_EQ(asked, 6) << "asked once a frame until it was drawn, then pressed";
+    EXPECT_EQ(Toggles(), 1);
+    EXPECT_EQ(Play("click VibrationButton\n", [](const std::string&) { return false; }), 3);
+    EXPECT_EQ(Toggles(), 1) << "never drawn, never pressed";
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ class KeptRunsTest : public ::testing::Test {
         const std::string state = folder_ + "/state.json";
         std::filesystem::remove(state);
         std::vector<std::string> args = {
-            "--windowed",           "--scene",     "GamePlay", "--size", "640x360", "--replay",
+            "--windowed",           "--scene",     "GamePlay", "--size", "320x180", "--replay",
             folder_ + "/" + replay, "--state-out", state};
         args.insert(args.end(), extra.begin(), extra.end());
         const testsupport::ProcessResult run =

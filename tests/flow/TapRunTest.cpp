@@ -54,3 +54,23 @@ TEST(TapRunTest, ATapOnTheGunOfTheSelectionScreenTakesItIntoTheFiringView) {
 }
 
 }  // namespace
+
+namespace {
+
+// "GamePlay" started alone reserves the banner's band in its first frame's start, after that
+// frame's input: a click the script gives at once must wait for the settled layout the player
+// sees, or it lands where the control was before the band pushed the menu up (at 320x180 below
+// SETTINGS). Every shape of screen, the smallest among them.
+TEST(TapRunTest, AClickInTheFirstFramePressesTheControlWhereItIsDrawn) {
+    const std::string dir = testsupport::FreshFolder("first_click");
+    testsupport::WriteText(dir + "/settings.replay",
+                           "until MainMenuPanel 5\nclick SettingButton\nuntil SettingPanel 1\n");
+    for (const char* size : {"320x180", "1280x720", "780x360", "640x480"}) {
+        SCOPED_TRACE(size);
+        const auto run = RunProcess(GameBinary(), {"--headless", "--scene", "GamePlay", "--size",
+                                                   size, "--replay", dir + "/settings.replay"});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+    }
+}
+
+}  // namespace
