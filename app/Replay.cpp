@@ -15,8 +15,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <sstream>
+#include <string_view>
 
 namespace app {
 
@@ -24,37 +24,6 @@ namespace {
 constexpr double EPSILON = 1e-9;
 // How long a click waits for its control to be drawn before the replay gives up on it.
 constexpr double CONTROL_SHOWN_WAIT = 1.0;
-
-struct CommandSpec {
-    size_t minArgs;
-    size_t maxArgs;
-    // Which arguments are numbers: index -> allowed range.
-    std::vector<std::pair<size_t, std::pair<double, double>>> numeric;
-    bool supported = true;
-    const char* usage;
-};
-
-const std::map<std::string, CommandSpec>& Commands() {
-    static const std::map<std::string, CommandSpec> commands = {
-        {"wait", {1, 1, {{0, {0.0, 1e9}}}, true, "wait SECONDS"}},
-        {"until", {1, 2, {{1, {0.0, 1e9}}}, true, "until PANEL [SECONDS]"}},
-        {"click", {1, 1, {}, true, "click CONTROL"}},
-        {"press", {1, 1, {}, true, "press CONTROL"}},
-        {"release", {1, 1, {}, true, "release CONTROL"}},
-        {"hold", {2, 2, {{1, {0.0, 1e9}}}, true, "hold CONTROL SECONDS"}},
-        {"key", {1, 1, {}, true, "key NAME"}},
-        {"tap", {2, 2, {{0, {0.0, 1.0}}, {1, {0.0, 1.0}}}, true, "tap X Y"}},
-        {"touch",
-         {3, 3, {{0, {0.0, 1.0}}, {1, {0.0, 1.0}}, {2, {0.0, 1e9}}}, true, "touch X Y SECONDS"}},
-        {"mouse", {2, 2, {{0, {0.0, 1.0}}, {1, {0.0, 1.0}}}, true, "mouse X Y"}},
-        {"axis", {2, 2, {{1, {-1.0, 1.0}}}, true, "axis NAME VALUE"}},
-        {"ad", {1, 1, {}, true, "ad close"}},
-        {"state", {1, 1, {}, true, "state FILE"}},
-        {"shot", {1, 1, {}, true, "shot NAME"}},
-    };
-    return commands;
-}
-
 // The names a `key` or `axis` command may give: those the game reads. A name it does not know
 // would pass silently and the replay would test nothing.
 const std::vector<std::string>& KeyNames() {
@@ -83,6 +52,289 @@ bool ParseNumber(const std::string& text, double& out) {
     const char* end = text.data() + text.size();
     auto r = std::from_chars(text.data(), end, out);
     return r.ec == std::errc() && r.ptr == end && std::isfinite(out);
+}
+
+// --- the checks of the words beyond their count and numbers: the error text, empty when fine ---
+
+// A name the game does not read would pass silently and the replay would test nothing.
+std::string CheckKnown(const ReplayCommand& command, const std::vector<std::string>& known) {
+    if (std::find(known.begin(), known.end(), command.args[0]) != known.end()) return {};
+    return "the game reads no " + command.name + " named " + Quote(command.args[0]) +
+           " (it knows " + Joined(known) + ")";
+}
+std::string CheckKey(const ReplayCommand& command) {
+    return CheckKnown(command, KeyNames());
+}
+std::string CheckAxis(const ReplayCommand& command) {
+    return CheckKnown(command, AxisNames());
+}
+std::string CheckAdClose(const ReplayCommand& command) {
+    return command.args[0] == "close" ? std::string() : "expected \"ad close\"";
+}
+// A replay may come from anyone: what it writes stays in the folders the command line named
+// (--state-dir, --capture-dir).
+std::string CheckFileName(const ReplayCommand& command, const char* folder) {
+    if (IsSafeFileName(command.args[0])) return {};
+    return Quote(command.args[0]) +
+           " is not a file name: letters, digits, \"_\", \"-\" and inner dots, written inside " +
+           folder;
+}
+std::string CheckStateFile(const ReplayCommand& command) {
+    return CheckFileName(command, "--state-dir");
+}
+std::string CheckShotFile(const ReplayCommand& command) {
+    return CheckFileName(command, "--capture-dir");
+}
+}  // namespace
+
+struct ReplayPlayer::Step {
+    ReplayPlayer& player;
+    const ReplayCommand& command;
+    engine::World& world;
+    engine::Input& input;
+    int64_t frame;
+    /// Real time since the command began, at the start of this frame.
+    double elapsed;
+
+    const ReplayHost& Host() const { return player.host_; }
+    const std::string& Arg(size_t index) const { return command.args[index]; }
+    double Number(size_t index) const { return command.numbers[index]; }
+    /// Ends the run with `code` and "FILE:LINE: what".
+    Outcome Fail(int code, const std::string& what) {
+        player.Fail(command, code, what);
+        return Outcome::Pending;
+    }
+    /// Input to give at the start of frame `at`; `mouse` when it moves or lifts the one mouse
+    /// pointer (later mouse commands wait for it).
+    void Schedule(int64_t at, std::function<void(engine::Input&)> action, bool mouse = false) {
+        player.scheduled_.push_back({at, std::move(action), mouse});
+    }
+    /// A mouse lift is due or happened in this frame.
+    bool MouseBusy() const { return player.mouseBusy_; }
+    int NextFinger() { return player.nextFinger_++; }
+    glm::vec2 ToScreen(double x, double y) const { return player.ToScreen(world, x, y); }
+    /// The frames `seconds` take at this frame's duration, at least one.
+    int64_t FramesFor(double seconds) const {
+        const double dt = world.UnscaledDeltaTime() > 0.0 ? world.UnscaledDeltaTime() : 1.0 / 60.0;
+        return std::max<int64_t>(1, static_cast<int64_t>(std::ceil(seconds / dt - EPSILON)));
+    }
+};
+
+namespace {
+
+using Outcome = ReplayPlayer::Outcome;
+using Step = ReplayPlayer::Step;
+
+// --- the commands' functions ---
+
+Outcome Wait(Step& step) {
+    return step.elapsed >= step.Number(0) - EPSILON ? Outcome::Continue : Outcome::Pending;
+}
+
+Outcome Until(Step& step) {
+    const bool limited = step.command.args.size() > 1;
+    const double limit = limited ? step.Number(1) : 60.0;
+    if (step.Host().panelActive && step.Host().panelActive(step.Arg(0))) return Outcome::Continue;
+    if (step.elapsed >= limit - EPSILON) {
+        return step.Fail(3, "until " + step.Arg(0) + ": the panel was not shown within " +
+                                (limited ? step.Arg(1) : std::string("60")) + " seconds");
+    }
+    return Outcome::Pending;
+}
+
+Outcome Key(Step& step) {
+    const std::string key = step.Arg(0);
+    step.input.PressKey(key);
+    step.Schedule(step.frame + 1, [key](engine::Input& in) { in.ReleaseKey(key); });
+    return Outcome::NextFrame;
+}
+
+Outcome State(Step& step) {
+    std::string reason;
+    if (!step.Host().writeState || !step.Host().writeState(step.Arg(0), reason)) {
+        return step.Fail(OUTPUT_FAILED_EXIT_CODE, "state " + step.Arg(0) + ": " + reason);
+    }
+    return Outcome::Continue;
+}
+
+Outcome Axis(Step& step) {
+    step.input.SetAxis(step.Arg(0), static_cast<float>(step.Number(1)));
+    return Outcome::NextFrame;
+}
+
+// A finger down at the replay's point, lifted `frames` later.
+Outcome Finger(Step& step, int64_t frames) {
+    const int finger = step.NextFinger();
+    step.input.BeginTouch(finger, step.ToScreen(step.Number(0), step.Number(1)));
+    step.Schedule(step.frame + frames, [finger](engine::Input& in) { in.EndTouch(finger); });
+    return Outcome::NextFrame;
+}
+
+Outcome Tap(Step& step) {
+    return Finger(step, 1);
+}
+
+Outcome Touch(Step& step) {
+    return Finger(step, step.FramesFor(step.Number(2)));
+}
+
+Outcome Mouse(Step& step) {
+    if (step.MouseBusy()) return Outcome::Pending;
+    step.input.SetMousePosition(step.ToScreen(step.Number(0), step.Number(1)));
+    step.input.SetMouseButton(0, true);
+    step.Schedule(
+        step.frame + 1, [](engine::Input& in) { in.SetMouseButton(0, false); }, true);
+    return Outcome::NextFrame;
+}
+
+// The mouse over the named control's centre, its button going down (or, for a release, up);
+// false when no such control is shown (after the failure) or it is not drawn yet.
+bool PointAtControl(Step& step, bool down, glm::vec2& centre) {
+    if (!step.Host().controlCentre || !step.Host().controlCentre(step.Arg(0), centre)) {
+        step.Fail(3, step.command.name + " " + step.Arg(0) + ": no active control of that name");
+        return false;
+    }
+    // The player aims at what the screen shows: a control not drawn yet is waited for.
+    if (step.Host().controlShown && !step.Host().controlShown(step.Arg(0))) {
+        if (step.elapsed >= CONTROL_SHOWN_WAIT - EPSILON) {
+            step.Fail(3, step.command.name + " " + step.Arg(0) + ": the control is not on screen");
+        }
+        return false;
+    }
+    step.input.SetMousePosition(centre);
+    step.input.SetMouseButton(0, down);
+    return true;
+}
+
+// A press on the named control, let go over it `frames` later.
+Outcome PressFor(Step& step, int64_t frames) {
+    if (step.MouseBusy()) return Outcome::Pending;
+    glm::vec2 centre{0.0f};
+    if (!PointAtControl(step, true, centre)) return Outcome::Pending;
+    step.Schedule(
+        step.frame + frames,
+        [centre](engine::Input& in) {
+            in.SetMousePosition(centre);
+            in.SetMouseButton(0, false);
+        },
+        true);
+    return Outcome::NextFrame;
+}
+
+Outcome Click(Step& step) {
+    return PressFor(step, 1);
+}
+
+Outcome Hold(Step& step) {
+    return PressFor(step, step.FramesFor(step.Number(1)));
+}
+
+Outcome Press(Step& step) {
+    if (step.MouseBusy()) return Outcome::Pending;
+    glm::vec2 centre{0.0f};
+    return PointAtControl(step, true, centre) ? Outcome::NextFrame : Outcome::Pending;
+}
+
+Outcome Release(Step& step) {
+    if (step.MouseBusy()) return Outcome::Pending;
+    glm::vec2 centre{0.0f};
+    return PointAtControl(step, false, centre) ? Outcome::NextFrame : Outcome::Pending;
+}
+
+Outcome Ad(Step& step) {
+    if (step.Host().closeAd) step.Host().closeAd();
+    return Outcome::NextFrame;
+}
+
+Outcome Shot(Step& step) {
+    if (!step.Host().shot) {
+        return step.Fail(2, "shot " + step.Arg(0) +
+                                ": a headless run draws no pictures (run with --offscreen or in a "
+                                "window)");
+    }
+    std::string reason;
+    if (!step.Host().shot(step.Arg(0), reason)) {
+        return step.Fail(2, "shot " + step.Arg(0) + ": " + reason);
+    }
+    return Outcome::NextFrame;
+}
+
+// --- the table ---
+
+struct Range {
+    double low;
+    double high;
+};
+
+/// The shape of a command's arguments: how many, which are numbers and in what range, and a
+/// further check of the words (null for none) giving the error text, empty when they are fine.
+struct Shape {
+    size_t minArgs = 0;
+    size_t maxArgs = 0;
+    std::vector<std::pair<size_t, Range>> numeric;
+    std::string (*check)(const ReplayCommand&) = nullptr;
+
+    Shape Number(size_t index, double low, double high) && {
+        numeric.push_back({index, {low, high}});
+        return std::move(*this);
+    }
+    Shape Check(std::string (*words)(const ReplayCommand&)) && {
+        check = words;
+        return std::move(*this);
+    }
+};
+
+Shape Args(size_t minArgs, size_t maxArgs) {
+    return Shape{minArgs, maxArgs, {}, nullptr};
+}
+
+struct Command {
+    std::string_view name;
+    Shape shape;
+    const char* usage;
+    const char* help;
+    Outcome (*run)(Step&);
+};
+
+constexpr double LONG = 1e9;
+
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = {
+        {"wait", Args(1, 1).Number(0, 0.0, LONG), "wait SECONDS", "lets the game run for that long",
+         Wait},
+        {"until", Args(1, 2).Number(1, 0.0, LONG), "until PANEL [SECONDS]",
+         "waits until the panel is shown; fails after the seconds (60 unless given)", Until},
+        {"click", Args(1, 1), "click CONTROL",
+         "presses the control with the mouse and lets go over it in the next frame", Click},
+        {"press", Args(1, 1), "press CONTROL",
+         "puts the mouse button down over the control and keeps it down", Press},
+        {"release", Args(1, 1), "release CONTROL", "lets the mouse button go over the control",
+         Release},
+        {"hold", Args(2, 2).Number(1, 0.0, LONG), "hold CONTROL SECONDS",
+         "presses the control with the mouse for that long", Hold},
+        {"key", Args(1, 1).Check(CheckKey), "key NAME", "presses the key for one frame", Key},
+        {"tap", Args(2, 2).Number(0, 0.0, 1.0).Number(1, 0.0, 1.0), "tap X Y",
+         "touches the screen at X, Y (0 to 1, from the top left) for one frame", Tap},
+        {"touch", Args(3, 3).Number(0, 0.0, 1.0).Number(1, 0.0, 1.0).Number(2, 0.0, LONG),
+         "touch X Y SECONDS", "touches the screen at X, Y for that long", Touch},
+        {"mouse", Args(2, 2).Number(0, 0.0, 1.0).Number(1, 0.0, 1.0), "mouse X Y",
+         "clicks the mouse at X, Y (0 to 1, from the top left)", Mouse},
+        {"axis", Args(2, 2).Number(1, -1.0, 1.0).Check(CheckAxis), "axis NAME VALUE",
+         "sets the named axis (-1 to 1) as the platform would", Axis},
+        {"ad", Args(1, 1).Check(CheckAdClose), "ad close", "closes the interstitial on show", Ad},
+        {"state", Args(1, 1).Check(CheckStateFile), "state FILE",
+         "writes the state dump to FILE inside --state-dir", State},
+        {"shot", Args(1, 1).Check(CheckShotFile), "shot NAME",
+         "takes a picture of the frame, NAME.png inside --capture-dir", Shot},
+    };
+    return commands;
+}
+
+const Command* FindCommand(std::string_view name) {
+    for (const Command& command : Commands()) {
+        if (command.name == name) return &command;
+    }
+    return nullptr;
 }
 }  // namespace
 
@@ -120,55 +372,34 @@ bool ParseReplay(const std::string& file, const std::string& text, ReplayScript&
         if (!(words >> command.name)) continue;
         for (std::string word; words >> word;)
             command.args.push_back(word);
-        auto spec = Commands().find(command.name);
-        if (spec == Commands().end()) {
+        const Command* spec = FindCommand(command.name);
+        if (spec == nullptr) {
             error = where + "unknown command " + Quote(command.name);
             return false;
         }
-        if (command.args.size() < spec->second.minArgs ||
-            command.args.size() > spec->second.maxArgs) {
-            error = where + "expected \"" + spec->second.usage + "\"";
-            return false;
-        }
-        if (!spec->second.supported) {
-            error = where + "\"" + command.name + "\" is not yet supported";
+        if (command.args.size() < spec->shape.minArgs ||
+            command.args.size() > spec->shape.maxArgs) {
+            error = where + "expected \"" + spec->usage + "\"";
             return false;
         }
         command.numbers.assign(command.args.size(), 0.0);
-        for (const auto& [index, range] : spec->second.numeric) {
+        for (const auto& [index, range] : spec->shape.numeric) {
             if (index >= command.args.size()) continue;
             double value = 0.0;
-            if (!ParseNumber(command.args[index], value) || value < range.first - EPSILON ||
-                value > range.second + EPSILON) {
+            if (!ParseNumber(command.args[index], value) || value < range.low - EPSILON ||
+                value > range.high + EPSILON) {
                 error = where + Quote(command.args[index]) + " is not a number in " +
-                        std::to_string(range.first) + " to " + std::to_string(range.second) +
-                        " (expected \"" + spec->second.usage + "\")";
+                        std::to_string(range.low) + " to " + std::to_string(range.high) +
+                        " (expected \"" + spec->usage + "\")";
                 return false;
             }
             command.numbers[index] = value;
         }
-        const std::vector<std::string>* known = command.name == "key"    ? &KeyNames()
-                                                : command.name == "axis" ? &AxisNames()
-                                                                         : nullptr;
-        if (known != nullptr &&
-            std::find(known->begin(), known->end(), command.args[0]) == known->end()) {
-            error = where + "the game reads no " + command.name + " named " +
-                    Quote(command.args[0]) + " (it knows " + Joined(*known) + ")";
-            return false;
-        }
-        if (command.name == "ad" && command.args[0] != "close") {
-            error = where + "expected \"ad close\"";
-            return false;
-        }
-        // A replay may come from anyone: what it writes stays in the folders the command line
-        // named (--state-dir, --capture-dir).
-        if ((command.name == "state" || command.name == "shot") &&
-            !IsSafeFileName(command.args[0])) {
-            error = where + Quote(command.args[0]) +
-                    " is not a file name: letters, digits, \"_\", \"-\" and inner dots, " +
-                    (command.name == "state" ? "written inside --state-dir"
-                                             : "written inside --capture-dir");
-            return false;
+        if (spec->shape.check != nullptr) {
+            if (std::string wrong = spec->shape.check(command); !wrong.empty()) {
+                error = where + wrong;
+                return false;
+            }
         }
         script.commands.push_back(std::move(command));
     }
@@ -252,122 +483,12 @@ void ReplayPlayer::FrameStart(engine::World& world, engine::Input& input) {
 
 ReplayPlayer::Outcome ReplayPlayer::Run(const ReplayCommand& command, engine::World& world,
                                         engine::Input& input) {
-    const int64_t frame = world.FrameCount();
     // Real time at the start of this frame, before its own duration.
     const double now = world.RealTime() - world.UnscaledDeltaTime();
-    const double elapsed = now - startedAt_;
-    const std::string& name = command.name;
-
-    if (name == "wait") {
-        return elapsed >= command.numbers[0] - EPSILON ? Outcome::Continue : Outcome::Pending;
-    }
-    if (name == "until") {
-        const double limit = command.args.size() > 1 ? command.numbers[1] : 60.0;
-        if (host_.panelActive && host_.panelActive(command.args[0])) return Outcome::Continue;
-        if (elapsed >= limit - EPSILON) {
-            Fail(command, 3,
-                 "until " + command.args[0] + ": the panel was not shown within " +
-                     (command.args.size() > 1 ? command.args[1] : std::string("60")) + " seconds");
-            return Outcome::Pending;
-        }
-        return Outcome::Pending;
-    }
-    if (name == "key") {
-        input.PressKey(command.args[0]);
-        const std::string key = command.args[0];
-        scheduled_.push_back({frame + 1, [key](engine::Input& in) { in.ReleaseKey(key); }});
-        return Outcome::NextFrame;
-    }
-    if (name == "state") {
-        std::string reason;
-        if (!host_.writeState || !host_.writeState(command.args[0], reason)) {
-            Fail(command, OUTPUT_FAILED_EXIT_CODE, "state " + command.args[0] + ": " + reason);
-            return Outcome::Pending;
-        }
-        return Outcome::Continue;
-    }
-    if (name == "axis") {
-        input.SetAxis(command.args[0], static_cast<float>(command.numbers[1]));
-        return Outcome::NextFrame;
-    }
-    if (name == "tap" || name == "touch") {
-        const int finger = nextFinger_++;
-        input.BeginTouch(finger, ToScreen(world, command.numbers[0], command.numbers[1]));
-        if (name == "tap") {
-            scheduled_.push_back({frame + 1, [finger](engine::Input& in) { in.EndTouch(finger); }});
-            return Outcome::NextFrame;
-        }
-        // A held touch: end it once its time has passed, then go on.
-        const double seconds = command.numbers[2];
-        const double dt = world.UnscaledDeltaTime() > 0.0 ? world.UnscaledDeltaTime() : 1.0 / 60.0;
-        const auto frames = static_cast<int64_t>(std::ceil(seconds / dt - EPSILON));
-        scheduled_.push_back({frame + std::max<int64_t>(1, frames),
-                              [finger](engine::Input& in) { in.EndTouch(finger); }});
-        return Outcome::NextFrame;
-    }
-    if (name == "mouse") {
-        if (mouseBusy_) return Outcome::Pending;
-        input.SetMousePosition(ToScreen(world, command.numbers[0], command.numbers[1]));
-        input.SetMouseButton(0, true);
-        scheduled_.push_back(
-            {frame + 1, [](engine::Input& in) { in.SetMouseButton(0, false); }, true});
-        return Outcome::NextFrame;
-    }
-    if (name == "click" || name == "press" || name == "release" || name == "hold") {
-        if (mouseBusy_) return Outcome::Pending;
-        glm::vec2 centre{0.0f};
-        if (!host_.controlCentre || !host_.controlCentre(command.args[0], centre)) {
-            Fail(command, 3, name + " " + command.args[0] + ": no active control of that name");
-            return Outcome::Pending;
-        }
-        // The player aims at what the screen shows: a control not drawn yet is waited for.
-        if (host_.controlShown && !host_.controlShown(command.args[0])) {
-            if (elapsed >= CONTROL_SHOWN_WAIT - EPSILON) {
-                Fail(command, 3, name + " " + command.args[0] + ": the control is not on screen");
-            }
-            return Outcome::Pending;
-        }
-        if (name == "release") {
-            input.SetMousePosition(centre);
-            input.SetMouseButton(0, false);
-            return Outcome::NextFrame;
-        }
-        input.SetMousePosition(centre);
-        input.SetMouseButton(0, true);
-        if (name == "press") return Outcome::NextFrame;
-        const double dt = world.UnscaledDeltaTime() > 0.0 ? world.UnscaledDeltaTime() : 1.0 / 60.0;
-        const int64_t frames =
-            name == "click"
-                ? 1
-                : std::max<int64_t>(
-                      1, static_cast<int64_t>(std::ceil(command.numbers[1] / dt - EPSILON)));
-        scheduled_.push_back({frame + frames,
-                              [centre](engine::Input& in) {
-                                  in.SetMousePosition(centre);
-                                  in.SetMouseButton(0, false);
-                              },
-                              true});
-        return Outcome::NextFrame;
-    }
-    if (name == "ad") {
-        if (host_.closeAd) host_.closeAd();
-        return Outcome::NextFrame;
-    }
-    if (name == "shot") {
-        std::string reason;
-        if (!host_.shot) {
-            Fail(command, 2,
-                 "shot " + command.args[0] +
-                     ": a headless run draws no pictures (run with --offscreen or in a window)");
-            return Outcome::Pending;
-        }
-        if (!host_.shot(command.args[0], reason)) {
-            Fail(command, 2, "shot " + command.args[0] + ": " + reason);
-            return Outcome::Pending;
-        }
-        return Outcome::NextFrame;
-    }
-    return Outcome::NextFrame;
+    Step step{*this, command, world, input, world.FrameCount(), now - startedAt_};
+    // The parser let through only the table's commands.
+    const Command* row = FindCommand(command.name);
+    return row != nullptr ? row->run(step) : Outcome::NextFrame;
 }
 
 }  // namespace app

@@ -1,7 +1,8 @@
 #pragma once
 // Replay files: one command a line, "#" starts a comment. The player runs them in order from the
 // start of each frame; each command acts at the start of the frame after the one before it ends.
-// New commands are one row in the table in Replay.cpp.
+// A command is one row of the table in Replay.cpp: its name, the shape of its arguments, its
+// usage and help text, and the function that runs it. A new command is a new row.
 
 #include <glm/vec2.hpp>
 
@@ -76,8 +77,14 @@ class ReplayPlayer {
     int FailureCode() const { return failureCode_; }
     const std::string& Failure() const { return failure_; }
 
-  private:
+    /// What a command did in this frame: not done yet (asked again next frame), done with the
+    /// next command in the next frame, or done with the next command in this one.
     enum class Outcome { Pending, NextFrame, Continue };
+    /// What a command's function works with: the command, this frame, the player's schedule of
+    /// input to come. Defined beside the command table in Replay.cpp.
+    struct Step;
+
+  private:
     Outcome Run(const ReplayCommand& command, engine::World& world, engine::Input& input);
     void Fail(const ReplayCommand& command, int code, const std::string& what);
     glm::vec2 ToScreen(engine::World& world, double x, double y) const;

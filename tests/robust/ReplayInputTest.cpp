@@ -85,3 +85,40 @@ TEST(ReplayInputTest, AnEndlessDeviceIsRefusedAndTheMessagesStayShort) {
 }
 
 }  // namespace
+
+TEST(ReplayInputTest, EachCommandsArgumentsAreHeldToItsShapeWithItsUsageInTheMessage) {
+    struct Case {
+        const char* line;
+        const char* message;  // empty: the line parses
+    };
+    const Case cases[] = {
+        {"wait", "r.replay:1: expected \"wait SECONDS\""},
+        {"wait 1 2", "r.replay:1: expected \"wait SECONDS\""},
+        {"wait -1",
+         "r.replay:1: \"-1\" is not a number in 0.000000 to 1000000000.000000 (expected \"wait "
+         "SECONDS\")"},
+        {"until MainMenuPanel", ""},
+        {"until MainMenuPanel soon",
+         "r.replay:1: \"soon\" is not a number in 0.000000 to 1000000000.000000 (expected "
+         "\"until PANEL [SECONDS]\")"},
+        {"hold FireButton", "r.replay:1: expected \"hold CONTROL SECONDS\""},
+        {"tap 0.5 1.5",
+         "r.replay:1: \"1.5\" is not a number in 0.000000 to 1.000000 (expected \"tap X Y\")"},
+        {"touch 0.5 0.5", "r.replay:1: expected \"touch X Y SECONDS\""},
+        {"mouse 0.2 0.8", ""},
+        {"axis Vertical -2",
+         "r.replay:1: \"-2\" is not a number in -1.000000 to 1.000000 (expected \"axis NAME "
+         "VALUE\")"},
+        {"ad open", "r.replay:1: expected \"ad close\""},
+        {"shot menu.png", ""},
+        {"release FireButton", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        app::ReplayScript script;
+        std::string error;
+        const bool parsed = app::ParseReplay("r.replay", std::string(c.line) + "\n", script, error);
+        EXPECT_EQ(parsed, std::string(c.message).empty());
+        EXPECT_EQ(error, c.message);
+    }
+}
