@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/Resources.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/Showcase.h"
@@ -234,6 +235,13 @@ void AddSelectionCard(GamePlayBuild& build, engine::SceneObject& panel, int gunI
     detail.anchorMin.x = 0.0f;
     detail.anchorMax.x = 1.0f;
     AddLabel(scene, control, "Detail", detail, "", 12, {0.18f, 0.13f, 0.06f, 1.0f});
+    // Above the name, the gun itself; the presentation gives it the picture once the guns exist.
+    engine::SceneObject* picture = scene.Create(SELECTION_PICTURE, control);
+    engine::UiAnchors pictureLayout = RectLayout::At({0.5f, 0.0f}, {-10.0f, 54.0f}, {0.0f, 74.0f});
+    pictureLayout.anchorMin.x = 0.0f;
+    pictureLayout.anchorMax.x = 1.0f;
+    picture->AddComponent<RectLayout>(pictureLayout);
+    picture->AddComponent<engine::RawImage>();
 }
 
 void BuildGamePlayPanel(GamePlayBuild& build) {

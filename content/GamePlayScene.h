@@ -29,10 +29,13 @@ void BuildMainMenuPanel(GamePlayBuild& build);
 void BuildSettingPanel(GamePlayBuild& build);
 void BuildExitPanel(GamePlayBuild& build);
 void BuildSelectWeaponPanel(GamePlayBuild& build);
+/// The child of a selection card that shows its gun.
+inline constexpr const char* SELECTION_PICTURE = "Picture";
 /// Where the selection card of that column and row (top row 0) sits on its panel.
 engine::UiAnchors SelectionCardLayout(int column, int row);
-/// One selection card "Weapon" + (gunIndex + 1): the control with the gun's name in its "Text"
-/// and an empty "Detail" line that the presentation section fills with the kind and magazine.
+/// One selection card "Weapon" + (gunIndex + 1): the control with the gun's name in its "Text",
+/// an empty "Detail" line and an empty picture (SELECTION_PICTURE) that the presentation section
+/// fills with the kind and magazine and with the gun as its meshes show it.
 void AddSelectionCard(GamePlayBuild& build, engine::SceneObject& panel, int gunIndex,
                       const engine::UiAnchors& layout);
 void BuildGamePlayPanel(GamePlayBuild& build);

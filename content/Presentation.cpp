@@ -7,9 +7,11 @@
 #include "content/assets/SoundSynth.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ObjectPicture.h"
 #include "engine/Resources.h"
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/Blink.h"
@@ -165,6 +167,27 @@ void BuildSelectionDetails(engine::Scene& scene) {
     }
 }
 
+// On each card, its gun as the turntable holds it, seen from its right side (the muzzle to the
+// right), a little from above and in front. Taken once, here: the renderer draws each picture
+// into a texture the first time the selection shows it and keeps it.
+void BuildSelectionPictures(engine::Scene& scene) {
+    SceneObject* rackObject = scene.Find("GameObject");
+    auto* rack = rackObject != nullptr ? rackObject->GetComponent<game::GunHandler>() : nullptr;
+    if (rack == nullptr) return;
+    engine::PictureView view;
+    view.from = {-1.0f, 0.28f, 0.3f};
+    // Twice the largest a picture is laid out at 720 lines, for a sharp one on larger screens.
+    view.maxTexels = {448, 128};
+    for (size_t i = 0; i < rack->guns.size(); ++i) {
+        SceneObject* card = scene.Find("Weapon" + std::to_string(i + 1));
+        SceneObject* picture = card != nullptr ? card->FindChild(SELECTION_PICTURE) : nullptr;
+        auto* image = picture != nullptr ? picture->GetComponent<engine::RawImage>() : nullptr;
+        const SceneObject* gun = rack->guns[i].Get();
+        if (image == nullptr || gun == nullptr) continue;
+        image->renderTexture = engine::PictureOf(*gun, view);
+    }
+}
+
 // "EMPTY" rises and fades above the reload button each time the magazine runs dry.
 void BuildEmptyNotice(engine::Scene& scene) {
     SceneObject* hud = scene.Find(game::ScreenList::HUD);
@@ -204,6 +227,7 @@ void BuildGamePlayPresentation(GamePlayBuild& build) {
         menu->AddComponent<game::MainMenu>();
     BuildSelectionHint(scene);
     BuildSelectionDetails(scene);
+    BuildSelectionPictures(scene);
     BuildEmptyNotice(scene);
     if (DeveloperKeys()) scene.Create("Developer")->AddComponent<game::Developer>();
     // Last of the section, so that its frame step follows the picks'.

@@ -39,12 +39,28 @@ struct DrawMesh {
     std::string source;
 };
 
+/// A picture the renderer draws once into a texture of its own: meshes seen from a camera of the
+/// picture's, on a ground of `clearColor` (see-through unless set). Interface quads of kind
+/// Picture show it. Made once and never changed: the renderer keeps the texture for as long as
+/// anyone else holds the picture, so another look is another picture, and a frame that shows
+/// the same picture again costs one textured quad.
+struct RenderTexture {
+    /// What it shows (tests, logs).
+    std::string name;
+    /// Texels.
+    glm::ivec2 size{0};
+    DrawCamera camera;
+    std::vector<DrawMesh> meshes;
+    glm::vec4 clearColor{0.0f};
+};
+
 enum class DrawTextAlign { Left, Centre, Right };
 
 /// One interface primitive: a rectangle (rounded when `radius` > 0, with a border of `edge`
-/// colour when `border` > 0) or a line of text centred vertically in its rectangle.
+/// colour when `border` > 0), a line of text centred vertically in its rectangle, or a render
+/// texture's picture filling its rectangle, tinted by `color`.
 struct DrawPrimitive {
-    enum class Kind { Quad, Text };
+    enum class Kind { Quad, Text, Picture };
     Kind kind = Kind::Quad;
     glm::vec2 min{0.0f};
     glm::vec2 size{0.0f};
@@ -57,6 +73,8 @@ struct DrawPrimitive {
     /// Letter height in screen pixels.
     float fontPixels = 0.0f;
     DrawTextAlign align = DrawTextAlign::Centre;
+    /// What a Picture shows; one of the list's render textures.
+    std::shared_ptr<const RenderTexture> picture;
     /// The object that put it there; empty for overlays.
     std::string source;
 };
@@ -69,6 +87,12 @@ void AddQuad(std::vector<DrawPrimitive>& layer, glm::vec2 min, glm::vec2 size, g
 void AddText(std::vector<DrawPrimitive>& layer, glm::vec2 min, glm::vec2 size, std::string text,
              float fontPixels, glm::vec4 color, DrawTextAlign align,
              const std::string& source = {});
+/// Appends a picture of a render texture and lists the texture in the frame's render-to-texture
+/// pass (once, however many quads show it); none without a picture or area.
+struct DrawList;
+void AddPicture(DrawList& frame, std::vector<DrawPrimitive>& layer, glm::vec2 min, glm::vec2 size,
+                std::shared_ptr<const RenderTexture> picture, glm::vec4 tint,
+                const std::string& source = {});
 
 struct DrawList {
     /// The frame it was made in.
@@ -78,6 +102,9 @@ struct DrawList {
     /// What the picture starts from (an opaque backdrop behind everything becomes this colour).
     glm::vec4 clearColor{0.055f, 0.06f, 0.07f, 1.0f};
     DrawCamera camera;
+    /// The render-to-texture pass: the pictures this frame's interface shows, in the order first
+    /// shown. A renderer draws each one it has not drawn yet before the frame, and keeps it.
+    std::vector<std::shared_ptr<const RenderTexture>> renderTextures;
     /// Canvases that draw behind the 3D view, by sort order.
     std::vector<DrawPrimitive> behind;
     /// The 3D view: mesh renderers, then sprites standing in the view as cards.

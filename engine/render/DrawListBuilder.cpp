@@ -13,6 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ImmediateGui.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -44,6 +45,23 @@ void AddText(std::vector<DrawPrimitive>& layer, glm::vec2 min, glm::vec2 size, s
     line.fontPixels = fontPixels;
     line.align = align;
     line.source = source;
+}
+
+void AddPicture(DrawList& frame, std::vector<DrawPrimitive>& layer, glm::vec2 min, glm::vec2 size,
+                std::shared_ptr<const RenderTexture> picture, glm::vec4 tint,
+                const std::string& source) {
+    if (!picture || size.x <= 0.0f || size.y <= 0.0f || tint.a <= 0.0f) return;
+    if (std::find(frame.renderTextures.begin(), frame.renderTextures.end(), picture) ==
+        frame.renderTextures.end()) {
+        frame.renderTextures.push_back(picture);
+    }
+    DrawPrimitive& shown = layer.emplace_back();
+    shown.kind = DrawPrimitive::Kind::Picture;
+    shown.min = min;
+    shown.size = size;
+    shown.color = tint;
+    shown.picture = std::move(picture);
+    shown.source = source;
 }
 
 namespace {
@@ -98,6 +116,18 @@ void CollectUi(World& world, DrawList& out) {
             } else {
                 AddQuad(layer, min, shown, image->color, glm::vec4(0.0f), 0.0f, 0.0f, source);
             }
+        }
+        if (const RawImage* raw = item.rawImage) {
+            // At the picture's own proportions, as large as the rectangle allows, centred.
+            const glm::ivec2 texels = raw->renderTexture->size;
+            glm::vec2 shown = size;
+            if (raw->preserveAspect && texels.x > 0 && texels.y > 0) {
+                const float aspect = static_cast<float>(texels.x) / static_cast<float>(texels.y);
+                shown = size.x > size.y * aspect ? glm::vec2(size.y * aspect, size.y)
+                                                 : glm::vec2(size.x, size.x / aspect);
+            }
+            AddPicture(out, layer, min + (size - shown) * 0.5f, shown, raw->renderTexture,
+                       raw->color, source);
         }
         if (const Text* text = item.text) {
             AddText(layer, min, size, text->text, static_cast<float>(text->fontSize) * item.scale,
@@ -179,6 +209,7 @@ void BuildDrawList(World& world, const std::vector<OverlayPainter>& painters, Dr
     Platform& platform = world.GetPlatform();
     out.screen = {platform.ScreenWidth(), platform.ScreenHeight()};
     out.clearColor = DrawList{}.clearColor;
+    out.renderTextures.clear();
     out.behind.clear();
     out.meshes.clear();
     out.front.clear();

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
@@ -25,10 +26,13 @@ void CollectTree(const SceneObject& object, const Canvas& canvas, const UiRect& 
     if (image != nullptr && !image->Enabled()) image = nullptr;
     const auto* text = object.GetComponent<Text>();
     if (text != nullptr && !text->Enabled()) text = nullptr;
+    const auto* raw = object.GetComponent<RawImage>();
+    if (raw != nullptr && (!raw->Enabled() || !raw->renderTexture)) raw = nullptr;
+    // A picture takes no touches: the control it sits on does.
     const bool touchable =
         (image != nullptr && image->takesTouches) || (text != nullptr && text->takesTouches);
-    if ((image != nullptr || text != nullptr) && (!touchableOnly || touchable)) {
-        out.push_back(UiDrawItem{&object, &canvas, image, text, rect, scale, behind});
+    if ((image != nullptr || text != nullptr || raw != nullptr) && (!touchableOnly || touchable)) {
+        out.push_back(UiDrawItem{&object, &canvas, image, text, raw, rect, scale, behind});
     }
     for (const SceneObject* child : object.Children()) {
         CollectTree(*child, canvas, rect, scale, behind, touchableOnly, out);

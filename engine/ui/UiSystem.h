@@ -24,6 +24,7 @@ class Canvas;
 class Input;
 class Image;
 class Text;
+class RawImage;
 
 /// One widget to draw: its object, its image and/or text, its screen rectangle.
 struct UiDrawItem {
@@ -31,6 +32,8 @@ struct UiDrawItem {
     const Canvas* canvas = nullptr;
     const Image* image = nullptr;  ///< null when the object shows no enabled image
     const Text* text = nullptr;    ///< null when the object shows no enabled text
+    /// Null unless the object shows an enabled raw image with a render texture.
+    const RawImage* rawImage = nullptr;
     UiRect rect;
     /// Reference pixels to screen pixels (for font sizes).
     float scale = 1.0f;
