@@ -49,6 +49,12 @@ void AdNetwork::SetDefault(std::shared_ptr<AdNetwork> network) {
 
 void AdNetwork::DeliverDue(double simSeconds) {
     now = simSeconds;
+    // Most frames have nothing due: leave the queue as it is, without the copies below.
+    if (std::none_of(pending.begin(), pending.end(), [this](const Pending& entry) {
+            return entry.dueTime <= now + DUE_SLACK_SECONDS;
+        })) {
+        return;
+    }
     // Take the due ones out first: listeners may queue more (an interstitial shown from a loaded
     // listener), and those wait for the next frame instead of growing this walk.
     std::vector<Pending> due;
@@ -75,18 +81,36 @@ void AdNetwork::DeliverDue(double simSeconds) {
 
 AdDisplay AdNetwork::Display() const {
     AdDisplay display;
+    Display(display);
+    return display;
+}
+
+void AdNetwork::Display(AdDisplay& display) const {
+    size_t banners = 0;
+    bool interstitial = false;
     for (const auto& weak : placements) {
         const auto placement = weak.lock();
         if (!placement || placement->destroyed) continue;
         if (placement->format == AdFormat::Banner) {
-            display.banners.push_back({placement->adUnitId, placement->position, placement->size,
-                                       placement->IsOnScreen(), placement->label});
+            BannerStrip& strip = banners < display.banners.size() ? display.banners[banners]
+                                                                  : display.banners.emplace_back();
+            ++banners;
+            strip.adUnitId = placement->adUnitId;
+            strip.position = placement->position;
+            strip.size = placement->size;
+            strip.shown = placement->IsOnScreen();
+            strip.label = placement->label;
         } else if (placement->IsOnScreen()) {
-            display.interstitial =
-                InterstitialScreen{placement->adUnitId, CloseButtonRect(), placement->label};
+            if (!display.interstitial) display.interstitial.emplace();
+            display.interstitial->adUnitId = placement->adUnitId;
+            display.interstitial->closeButton = CloseButtonRect();
+            display.interstitial->label = placement->label;
+            interstitial = true;
         }
     }
-    return display;
+    display.banners.erase(display.banners.begin() + static_cast<std::ptrdiff_t>(banners),
+                          display.banners.end());
+    if (!interstitial) display.interstitial.reset();
 }
 
 bool AdNetwork::TapInterstitial(float x, float y) {

@@ -71,6 +71,9 @@ class AdNetwork {
 
     /// What is on screen now, for a renderer.
     AdDisplay Display() const;
+    /// The same, written over `display` (a renderer keeps one from frame to frame, and its
+    /// strings' storage with it).
+    void Display(AdDisplay& display) const;
     /// The player taps the screen at a normalized point: with an interstitial on screen, a tap on
     /// its close control closes it and any other tap is a click on the ad. False, and nothing
     /// happens, when no interstitial is on screen, so the tap belongs to the game.

@@ -10,6 +10,10 @@ namespace bench {
 /// Allocations made by the process so far (all threads), Bullet's own included once
 /// CountBulletAllocations has run.
 uint64_t Allocations();
+/// With BENCH_ALLOC_TRACE=1 in the environment, every allocation between TraceAllocations(true)
+/// and TraceAllocations(false) writes its call stack to stderr ("alloc" and module+offset pairs,
+/// for addr2line): the benchmarks trace the frames they count.
+void TraceAllocations(bool on);
 /// Routes Bullet's allocator (plain malloc otherwise) through the counter.
 void CountBulletAllocations();
 

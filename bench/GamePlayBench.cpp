@@ -94,8 +94,10 @@ bool ReachedOnce(benchmark::State& state, const std::string& text) {
 // Allocations a frame makes, on average over `frames` frames stepped now.
 double AllocationsPerFrame(bench::GameWorld& game, int frames) {
     const uint64_t before = bench::Allocations();
+    bench::TraceAllocations(true);
     for (int i = 0; i < frames; ++i)
         game.world.Step(bench::FRAME);
+    bench::TraceAllocations(false);
     return static_cast<double>(bench::Allocations() - before) / frames;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/TestAdOverlay.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace bench {
@@ -31,6 +32,7 @@ struct GameWorld {
             std::make_shared<adsdk::AdNetwork>(adsdk::AdNetworkSettings{}));
         world.AddFrameStartHook(
             [this] { adsdk::AdNetwork::Default()->DeliverDue(world.RealTime()); });
+        game::AddTestAdOverlay(world);
         content::RegisterResources();
         content::RegisterScenes(world.Scenes());
         engine::UiSystem::Of(world);

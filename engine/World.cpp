@@ -190,14 +190,14 @@ void World::RemoveRoot(SceneObject& object) {
 void World::Destroy(SceneObject* object) {
     if (object == nullptr || object->destroyPending_) return;
     // The whole subtree goes with it, so its children must already read as going.
-    std::vector<SceneObject*> stack{object};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        o->destroyPending_ = true;
-        stack.insert(stack.end(), o->children_.begin(), o->children_.end());
-    }
+    MarkGoing(*object);
     state_->pendingDestroy.push_back(object);
+}
+
+void World::MarkGoing(SceneObject& object) {
+    object.destroyPending_ = true;
+    for (SceneObject* child : object.children_)
+        MarkGoing(*child);
 }
 
 void World::DestroyComponent(Component* component) {
@@ -242,33 +242,33 @@ void World::DontDestroyOnLoad(SceneObject* object) {
 SceneObject* World::Instantiate(const TemplateObject& templ, glm::vec3 position, glm::quat rotation,
                                 SceneObject* parent) {
     Scene staging("clone");
-    std::function<SceneObject*(const SceneObject&, SceneObject*)> clone =
-        [&](const SceneObject& source, SceneObject* cloneParent) {
-            SceneObject* copy = staging.Create(source.Name(), cloneParent);
-            copy->tag_ = source.tag_;
-            copy->activeSelf_ = source.activeSelf_;
-            copy->activeInHierarchy_ =
-                source.activeSelf_ && (cloneParent == nullptr || cloneParent->activeInHierarchy_);
-            copy->transform_.CopyFrom(source.transform_);
-            for (const auto& component : source.components_) {
-                std::shared_ptr<Component> c = component->Clone();
-                if (!c) {
-                    log_.Error("A component of \"" + source.Name() + "\" cannot be cloned");
-                    continue;
-                }
-                copy->Attach(std::move(c));
-            }
-            for (const SceneObject* child : source.children_)
-                clone(*child, copy);
-            return copy;
-        };
-    SceneObject* root = clone(*templ.Root(), nullptr);
+    SceneObject* root = CloneInto(staging, *templ.Root(), nullptr);
     root->name_ += "(Clone)";
     root->transform_.SetLocalPosition(position);
     root->transform_.SetLocalRotation(rotation);
     Commit(staging);
     if (parent != nullptr) root->SetParent(parent, true);
     return root;
+}
+
+SceneObject* World::CloneInto(Scene& staging, const SceneObject& source, SceneObject* parent) {
+    SceneObject* copy = staging.Create(source.Name(), parent);
+    copy->tag_ = source.tag_;
+    copy->activeSelf_ = source.activeSelf_;
+    copy->activeInHierarchy_ =
+        source.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
+    copy->transform_.CopyFrom(source.transform_);
+    for (const auto& component : source.components_) {
+        std::shared_ptr<Component> c = component->Clone();
+        if (!c) {
+            log_.Error("A component of \"" + source.Name() + "\" cannot be cloned");
+            continue;
+        }
+        copy->Attach(std::move(c));
+    }
+    for (const SceneObject* child : source.children_)
+        CloneInto(staging, *child, copy);
+    return copy;
 }
 
 // --- frame -------------------------------------------------------------------------------------
@@ -370,15 +370,14 @@ void World::RunGui() {
 // --- destruction -------------------------------------------------------------------------------
 
 void World::FlushDestroyed() {
+    // The lists' storage is kept from frame to frame (a hook that loads a scene may come back
+    // here, and then makes its own).
+    std::vector<SceneObject*> batch = std::move(state_->destroyBatch);
+    std::vector<SceneObject*> doomed = std::move(state_->doomed);
     while (!state_->pendingDestroy.empty()) {
-        std::vector<SceneObject*> batch;
+        batch.clear();
         batch.swap(state_->pendingDestroy);
-        std::vector<SceneObject*> doomed;
-        std::function<void(SceneObject*)> collect = [&](SceneObject* o) {
-            doomed.push_back(o);
-            for (SceneObject* child : o->children_)
-                collect(child);
-        };
+        doomed.clear();
         for (SceneObject* o : batch) {
             // A child whose parent is in the same batch goes with the parent.
             bool underDoomedParent = false;
@@ -387,7 +386,7 @@ void World::FlushDestroyed() {
                     underDoomedParent = true;
                 }
             }
-            if (!underDoomedParent) collect(o);
+            if (!underDoomedParent) CollectSubtree(*o, doomed);
         }
         // Hooks first (they may destroy more), then unhook from every list, then free.
         for (SceneObject* o : doomed) {
@@ -421,6 +420,16 @@ void World::FlushDestroyed() {
         for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
             DestroyNow(**it);
     }
+    batch.clear();
+    doomed.clear();
+    state_->destroyBatch = std::move(batch);
+    state_->doomed = std::move(doomed);
+}
+
+void World::CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) {
+    out.push_back(&object);
+    for (SceneObject* child : object.children_)
+        CollectSubtree(*child, out);
 }
 
 void World::DestroyNow(SceneObject& object) {

@@ -97,6 +97,27 @@ class World {
         }
         return found;
     }
+    /// Calls `visit` with every live component of exactly type T on an active object, in
+    /// creation order, as FindObjectsOfType lists them, without making the list; `visit` must not
+    /// add or remove components of that type.
+    template <class T, class F>
+    void ForEachObjectOfType(F&& visit) const {
+        const std::vector<Component*>* ofType = ComponentsOfType(std::type_index(typeid(T)));
+        if (ofType == nullptr) return;
+        for (Component* c : *ofType) {
+            if (!c->destroyed_ && c->owner_->ActiveInHierarchy()) visit(static_cast<T*>(c));
+        }
+    }
+    /// The first active object with the tag, in hierarchy order, that `accept` takes, or null.
+    template <class F>
+    SceneObject* FindWithTag(std::string_view tag, F&& accept) const {
+        if (const std::vector<SceneObject*>* tagged = TaggedObjects(tag)) {
+            for (SceneObject* o : *tagged) {
+                if (o->ActiveInHierarchy() && accept(*o)) return o;
+            }
+        }
+        return nullptr;
+    }
     const std::vector<SceneObject*>& Roots() const;
     size_t ObjectCount() const;
     /// True when `a` comes before `b` in hierarchy order (depth-first from the roots).
@@ -199,10 +220,14 @@ class World {
     bool RoutineReady(const RoutineRecord& record) const;
     void ArmWait(RoutineRecord& record);
     void FlushDestroyed();
+    void MarkGoing(SceneObject& object);
+    static void CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out);
+    SceneObject* CloneInto(Scene& staging, const SceneObject& source, SceneObject* parent);
     void FlushDestroyedComponents();
     void DestroyNow(SceneObject& object);
     SceneObject* FirstActive(const std::vector<SceneObject*>* candidates) const;
     const std::vector<Component*>* ComponentsOfType(std::type_index type) const;
+    const std::vector<SceneObject*>* TaggedObjects(std::string_view tag) const;
     size_t SubsystemCount() const;
     Subsystem* SubsystemAt(size_t index) const;
 

@@ -143,6 +143,11 @@ std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
     return found;
 }
 
+const std::vector<SceneObject*>* World::TaggedObjects(std::string_view tag) const {
+    auto it = state_->byTag.find(tag);
+    return it == state_->byTag.end() ? nullptr : &it->second;
+}
+
 const std::vector<Component*>* World::ComponentsOfType(std::type_index type) const {
     auto it = state_->byType.find(type);
     return it == state_->byType.end() ? nullptr : &it->second;

@@ -46,6 +46,9 @@ struct WorldState {
     std::vector<Component*> components;  // creation order
     std::unordered_map<std::type_index, std::vector<Component*>> byType;
     std::vector<SceneObject*> pendingDestroy;
+    // Storage FlushDestroyed keeps between frames.
+    std::vector<SceneObject*> destroyBatch;
+    std::vector<SceneObject*> doomed;
     std::vector<Component*> pendingComponentDestroy;
     bool componentsDirty = false;
 

@@ -237,6 +237,15 @@ struct PhysicsWorld::Impl {
     std::vector<Touch> touching;  // last step's, sorted by pair
     std::vector<Touch> touchingNow;
     std::vector<int> freshManifolds;
+    /// A new touch, told to both sides once the step's list of them is complete.
+    struct Event {
+        Ref<SceneObject> a, b;
+        Collision forA, forB;
+    };
+    // Kept from step to step with their contact lists' storage, and the list of a receiver's
+    // components too: a step with collisions allocates nothing once these have their size.
+    std::vector<Event> events;
+    std::vector<std::shared_ptr<Component>> receivers;
 };
 
 PhysicsWorld& PhysicsWorld::Of(World& world) {
@@ -388,17 +397,16 @@ void PhysicsWorld::FixedStep(World& world, double step) {
     std::swap(impl.touching, now);
 
     // New touches are told in manifold order, as Bullet found them.
-    struct Event {
-        Ref<SceneObject> a, b;
-        Collision forA, forB;
-    };
-    std::vector<Event> events;
     std::sort(fresh.begin(), fresh.end());
+    if (impl.events.size() < fresh.size()) impl.events.resize(fresh.size());
+    size_t count = 0;
     for (const int i : fresh) {
         btPersistentManifold* m = impl.dispatcher.getManifoldByIndexInternal(i);
         Impl::Entry* ea = impl.byBody.find(m->getBody0())->second;
         Impl::Entry* eb = impl.byBody.find(m->getBody1())->second;
-        Event ev;
+        Impl::Event& ev = impl.events[count++];
+        ev.forA.contacts.clear();
+        ev.forB.contacts.clear();
         ev.a = ea->object->GetRef();
         ev.b = eb->object->GetRef();
         ev.forA.collider = eb->collider;
@@ -419,20 +427,26 @@ void PhysicsWorld::FixedStep(World& world, double step) {
             ev.forA.contacts.push_back({ToGlm(p.getPositionWorldOnB()), n});
             ev.forB.contacts.push_back({ToGlm(p.getPositionWorldOnA()), -n});
         }
-        events.push_back(std::move(ev));
     }
 
-    auto deliver = [](const Ref<SceneObject>& target, const Collision& collision) {
+    std::vector<std::shared_ptr<Component>>& receivers = impl.receivers;
+    auto deliver = [&receivers](const Ref<SceneObject>& target, const Collision& collision) {
         SceneObject* object = target.Get();
         if (object == nullptr || object->IsDestroyPending()) return;
-        auto components = object->Components();  // copy: handlers may add components
-        for (auto& c : components) {
+        // A copy: handlers may add components.
+        receivers.assign(object->Components().begin(), object->Components().end());
+        for (auto& c : receivers) {
             if (c->Enabled()) c->OnCollision(collision);
         }
+        receivers.clear();
     };
-    for (const Event& ev : events) {
+    for (size_t i = 0; i < count; ++i) {
+        Impl::Event& ev = impl.events[i];
         deliver(ev.a, ev.forA);
         deliver(ev.b, ev.forB);
+        // Nothing of a delivered touch is kept alive by the list it waits in.
+        ev.a.Reset();
+        ev.b.Reset();
     }
 }
 

@@ -8,12 +8,11 @@
 namespace engine {
 
 Camera* Camera::Main(World& world) {
-    for (SceneObject* object : world.FindAllWithTag(MAIN_CAMERA_TAG)) {
-        if (auto* camera = object->GetComponent<Camera>(); camera != nullptr && camera->Enabled()) {
-            return camera;
-        }
-    }
-    return nullptr;
+    SceneObject* object = world.FindWithTag(MAIN_CAMERA_TAG, [](const SceneObject& tagged) {
+        const auto* camera = tagged.GetComponent<Camera>();
+        return camera != nullptr && camera->Enabled();
+    });
+    return object == nullptr ? nullptr : object->GetComponent<Camera>();
 }
 
 glm::vec2 Camera::ScreenSize() const {

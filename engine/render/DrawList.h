@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/render/MeshData.h"
@@ -82,17 +83,21 @@ struct DrawPrimitive {
 /// Appends a quad; one that would show nothing (no area, fully transparent) is left out.
 void AddQuad(std::vector<DrawPrimitive>& layer, glm::vec2 min, glm::vec2 size, glm::vec4 fill,
              glm::vec4 edge = glm::vec4(0.0f), float radius = 0.0f, float border = 0.0f,
-             const std::string& source = {});
+             std::string_view source = {});
 /// Appends a line of text; an empty or fully transparent one is left out.
-void AddText(std::vector<DrawPrimitive>& layer, glm::vec2 min, glm::vec2 size, std::string text,
-             float fontPixels, glm::vec4 color, DrawTextAlign align,
-             const std::string& source = {});
+void AddText(std::vector<DrawPrimitive>& layer, glm::vec2 min, glm::vec2 size,
+             std::string_view text, float fontPixels, glm::vec4 color, DrawTextAlign align,
+             std::string_view source = {});
+/// Empties a layer for the next frame. Its primitives are kept aside, with their strings'
+/// storage, for the next AddQuad and AddText on this thread to fill, so that a frame like the
+/// last allocates nothing.
+void ClearLayer(std::vector<DrawPrimitive>& layer);
 /// Appends a picture of a render texture and lists the texture in the frame's render-to-texture
 /// pass (once, however many quads show it); none without a picture or area.
 struct DrawList;
 void AddPicture(DrawList& frame, std::vector<DrawPrimitive>& layer, glm::vec2 min, glm::vec2 size,
                 std::shared_ptr<const RenderTexture> picture, glm::vec4 tint,
-                const std::string& source = {});
+                std::string_view source = {});
 
 struct DrawList {
     /// The frame it was made in.

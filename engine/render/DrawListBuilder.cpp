@@ -19,10 +19,44 @@
 
 namespace engine {
 
+namespace {
+
+// Primitives of cleared layers, waiting to be filled again (most recently cleared last).
+thread_local std::vector<DrawPrimitive> spare;
+
+// A primitive at the end of the layer with every field at its default, its strings empty but
+// keeping the storage a spare one had.
+DrawPrimitive& Append(std::vector<DrawPrimitive>& layer) {
+    if (spare.empty()) return layer.emplace_back();
+    DrawPrimitive& p = layer.emplace_back(std::move(spare.back()));
+    spare.pop_back();
+    std::string text = std::move(p.text);
+    std::string source = std::move(p.source);
+    p = DrawPrimitive{};
+    text.clear();
+    source.clear();
+    p.text = std::move(text);
+    p.source = std::move(source);
+    return p;
+}
+
+}  // namespace
+
+void ClearLayer(std::vector<DrawPrimitive>& layer) {
+    // In reverse, so that the next frame's first primitive takes this one's first: a frame like
+    // the last finds each string's storage the right size.
+    for (auto it = layer.rbegin(); it != layer.rend(); ++it) {
+        // A spare primitive holds no picture: the renderer keeps a texture while the game does.
+        it->picture.reset();
+        spare.push_back(std::move(*it));
+    }
+    layer.clear();
+}
+
 void AddQuad(std::vector<DrawPrimitive>& layer, glm::vec2 min, glm::vec2 size, glm::vec4 fill,
-             glm::vec4 edge, float radius, float border, const std::string& source) {
+             glm::vec4 edge, float radius, float border, std::string_view source) {
     if (size.x <= 0.0f || size.y <= 0.0f || fill.a + edge.a <= 0.0f) return;
-    DrawPrimitive& quad = layer.emplace_back();
+    DrawPrimitive& quad = Append(layer);
     quad.kind = DrawPrimitive::Kind::Quad;
     quad.min = min;
     quad.size = size;
@@ -33,15 +67,16 @@ void AddQuad(std::vector<DrawPrimitive>& layer, glm::vec2 min, glm::vec2 size, g
     quad.source = source;
 }
 
-void AddText(std::vector<DrawPrimitive>& layer, glm::vec2 min, glm::vec2 size, std::string text,
-             float fontPixels, glm::vec4 color, DrawTextAlign align, const std::string& source) {
+void AddText(std::vector<DrawPrimitive>& layer, glm::vec2 min, glm::vec2 size,
+             std::string_view text, float fontPixels, glm::vec4 color, DrawTextAlign align,
+             std::string_view source) {
     if (text.empty() || color.a <= 0.0f) return;
-    DrawPrimitive& line = layer.emplace_back();
+    DrawPrimitive& line = Append(layer);
     line.kind = DrawPrimitive::Kind::Text;
     line.min = min;
     line.size = size;
     line.color = color;
-    line.text = std::move(text);
+    line.text = text;
     line.fontPixels = fontPixels;
     line.align = align;
     line.source = source;
@@ -49,13 +84,13 @@ void AddText(std::vector<DrawPrimitive>& layer, glm::vec2 min, glm::vec2 size, s
 
 void AddPicture(DrawList& frame, std::vector<DrawPrimitive>& layer, glm::vec2 min, glm::vec2 size,
                 std::shared_ptr<const RenderTexture> picture, glm::vec4 tint,
-                const std::string& source) {
+                std::string_view source) {
     if (!picture || size.x <= 0.0f || size.y <= 0.0f || tint.a <= 0.0f) return;
     if (std::find(frame.renderTextures.begin(), frame.renderTextures.end(), picture) ==
         frame.renderTextures.end()) {
         frame.renderTextures.push_back(picture);
     }
-    DrawPrimitive& shown = layer.emplace_back();
+    DrawPrimitive& shown = Append(layer);
     shown.kind = DrawPrimitive::Kind::Picture;
     shown.min = min;
     shown.size = size;
@@ -172,19 +207,32 @@ std::shared_ptr<const MeshData> CardOf(const Sprite& sprite) {
     return card;
 }
 
+// The last frame's entries are filled in place (their names' storage kept), and what is left over
+// is cut at the end.
 void CollectMeshes(World& world, DrawList& out) {
-    for (MeshRenderer* renderer : world.FindObjectsOfType<MeshRenderer>()) {
-        if (!renderer->Enabled()) continue;
+    size_t used = 0;
+    auto put = [&](std::shared_ptr<const MeshData> data, const glm::mat4& model, glm::vec4 tint,
+                   const std::string& source) {
+        DrawMesh& m = used < out.meshes.size() ? out.meshes[used] : out.meshes.emplace_back();
+        ++used;
+        m.mesh = std::move(data);
+        m.model = model;
+        m.tint = tint;
+        m.source = source;
+    };
+    world.ForEachObjectOfType<MeshRenderer>([&](MeshRenderer* renderer) {
+        if (!renderer->Enabled()) return;
         std::shared_ptr<const MeshData> data = renderer->Resolve();
-        if (!data) continue;
-        out.meshes.push_back({std::move(data), renderer->GetTransform().LocalToWorld(),
-                              renderer->tint, renderer->Object().Name()});
-    }
-    for (SpriteRenderer* renderer : world.FindObjectsOfType<SpriteRenderer>()) {
-        if (!renderer->Enabled() || renderer->sprite == nullptr) continue;
-        out.meshes.push_back({CardOf(*renderer->sprite), renderer->GetTransform().LocalToWorld(),
-                              renderer->color, renderer->Object().Name()});
-    }
+        if (!data) return;
+        put(std::move(data), renderer->GetTransform().LocalToWorld(), renderer->tint,
+            renderer->Object().Name());
+    });
+    world.ForEachObjectOfType<SpriteRenderer>([&](SpriteRenderer* renderer) {
+        if (!renderer->Enabled() || renderer->sprite == nullptr) return;
+        put(CardOf(*renderer->sprite), renderer->GetTransform().LocalToWorld(), renderer->color,
+            renderer->Object().Name());
+    });
+    out.meshes.erase(out.meshes.begin() + static_cast<std::ptrdiff_t>(used), out.meshes.end());
 }
 
 void CollectLabels(World& world, DrawList& out) {
@@ -210,10 +258,10 @@ void BuildDrawList(World& world, const std::vector<OverlayPainter>& painters, Dr
     out.screen = {platform.ScreenWidth(), platform.ScreenHeight()};
     out.clearColor = DrawList{}.clearColor;
     out.renderTextures.clear();
-    out.behind.clear();
-    out.meshes.clear();
-    out.front.clear();
-    out.overlay.clear();
+    // The reverse of the order they are filled in, so that spare primitives come back in it.
+    ClearLayer(out.overlay);
+    ClearLayer(out.front);
+    ClearLayer(out.behind);
     CollectUi(world, out);
     CollectCamera(world, out);
     CollectMeshes(world, out);

@@ -4,8 +4,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 
-#include <vector>
-
 namespace engine {
 
 UiAnchors UiAnchors::Stretch() {
@@ -37,27 +35,33 @@ UiRect UiAnchors::Resolve(const UiRect& parent, float scale) const {
     return rect;
 }
 
-UiRect ResolveRect(const SceneObject& object, glm::vec2 screenSize) {
-    std::vector<const SceneObject*> chain;
-    const Canvas* canvas = nullptr;
-    for (const SceneObject* at = &object; at != nullptr; at = at->Parent()) {
-        if (const auto* c = at->GetComponent<Canvas>()) {
-            canvas = c;
-            break;
+namespace {
+
+// Lays out `at` inside its parents, from the canvas above it down (parents first; a recursion
+// rather than a list of the chain: controls ask every frame); false when no canvas is above.
+bool ResolveInCanvas(const SceneObject* at, glm::vec2 screenSize, UiRect& rect, float& scale) {
+    if (at == nullptr) return false;
+    if (const auto* canvas = at->GetComponent<Canvas>()) {
+        rect = UiRect{glm::vec2(0.0f), screenSize};
+        // Canvases lay out in what the screen's overlays leave free.
+        if (const World* world = at->GetWorld()) {
+            if (const auto* ui = world->GetSubsystem<UiSystem>()) rect = ui->SafeArea(screenSize);
         }
-        chain.push_back(at);
+        scale = canvas->ScaleFactor(rect.size);
+        return true;
     }
-    UiRect rect{glm::vec2(0.0f), screenSize};
-    if (canvas == nullptr) return rect;
-    // Canvases lay out in what the screen's overlays leave free.
-    if (const World* world = object.GetWorld()) {
-        if (const auto* ui = world->GetSubsystem<UiSystem>()) rect = ui->SafeArea(screenSize);
-    }
-    const float scale = canvas->ScaleFactor(rect.size);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (const auto* layout = (*it)->GetComponent<RectLayout>())
-            rect = layout->Resolve(rect, scale);
-    }
+    if (!ResolveInCanvas(at->Parent(), screenSize, rect, scale)) return false;
+    if (const auto* layout = at->GetComponent<RectLayout>()) rect = layout->Resolve(rect, scale);
+    return true;
+}
+
+}  // namespace
+
+UiRect ResolveRect(const SceneObject& object, glm::vec2 screenSize) {
+    UiRect rect;
+    float scale = 1.0f;
+    if (!ResolveInCanvas(&object, screenSize, rect, scale))
+        return UiRect{glm::vec2(0.0f), screenSize};
     return rect;
 }
 

@@ -113,6 +113,12 @@ bool UiSystem::OverlayAt(glm::vec2 point) const {
 
 void UiSystem::RouteOverlayTaps(Input& input) {
     if (overlays_.empty()) return;
+    // Only a pointer that goes down can be an overlay's: a frame without one copies nothing.
+    if (!input.GetMouseButtonDown(0) &&
+        std::none_of(input.Touches().begin(), input.Touches().end(),
+                     [](const Touch& touch) { return touch.phase == TouchPhase::Began; })) {
+        return;
+    }
     const glm::vec2 screen = ScreenSize();
     // A copy: a tap handler may add or remove overlays.
     const std::map<int, ScreenOverlay> overlays = overlays_;
@@ -141,27 +147,36 @@ void UiSystem::RouteOverlayTaps(Input& input) {
         input.ConsumeTouch(finger);
 }
 
-std::vector<UiDrawItem> UiSystem::Collect(bool touchableOnly) const {
-    std::vector<const Canvas*> canvases;
+void UiSystem::Collect(bool touchableOnly, std::vector<UiDrawItem>& items) const {
+    std::vector<const Canvas*>& canvases = canvases_;
+    canvases.clear();
     for (const SceneObject* root : world_.Roots())
         FindCanvases(*root, canvases);
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // By sort order, equal ones in hierarchy order: an insertion sort, stable, and without the
+    // buffer std::stable_sort takes each time for a handful of canvases.
+    for (size_t i = 1; i < canvases.size(); ++i) {
+        const Canvas* moving = canvases[i];
+        size_t j = i;
+        for (; j > 0 && moving->sortOrder < canvases[j - 1]->sortOrder; --j)
+            canvases[j] = canvases[j - 1];
+        canvases[j] = moving;
+    }
     const UiRect safe = SafeArea(ScreenSize());
-    std::vector<UiDrawItem> items;
+    items.clear();
     for (const Canvas* canvas : canvases) {
         CollectTree(canvas->Object(), *canvas, safe, canvas->ScaleFactor(safe.size),
                     canvas->BehindScene(), touchableOnly, items);
     }
-    return items;
 }
 
-std::vector<UiDrawItem> UiSystem::DrawList() const {
-    return Collect(false);
+const std::vector<UiDrawItem>& UiSystem::DrawList() const {
+    Collect(false, drawItems_);
+    return drawItems_;
 }
 
 SceneObject* UiSystem::WidgetAt(glm::vec2 point) const {
-    const auto items = Collect(true);
+    Collect(true, touchItems_);
+    const std::vector<UiDrawItem>& items = touchItems_;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (it->rect.Contains(point)) return const_cast<SceneObject*>(it->object);
     }
@@ -214,8 +229,8 @@ void UiSystem::FrameStart(World& world) {
         if (up) PointerUp(-1, mouse, false);
     }
     // A copy: a hook that feeds input (tests do) must not invalidate this walk.
-    const std::vector<Touch> touches = input.Touches();
-    for (const Touch& touch : touches) {
+    touches_.assign(input.Touches().begin(), input.Touches().end());
+    for (const Touch& touch : touches_) {
         switch (touch.phase) {
             case TouchPhase::Began:
                 PointerDown(touch.fingerId, touch.position);

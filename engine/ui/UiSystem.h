@@ -6,6 +6,7 @@
 // parents gets pointer-down, and when the same pointer lifts it gets pointer-up and, if the pointer
 // is still over the button, the press. Pointer id -1 is the mouse, others are finger ids.
 
+#include "engine/Input.h"
 #include "engine/Subsystem.h"
 #include "engine/ui/RectLayout.h"
 
@@ -21,7 +22,6 @@ namespace engine {
 
 class Button;
 class Canvas;
-class Input;
 class Image;
 class Text;
 class RawImage;
@@ -68,7 +68,8 @@ class UiSystem : public Subsystem {
     /// The topmost active widget object that takes touches under `point`, or null.
     SceneObject* WidgetAt(glm::vec2 point) const;
     /// Every shown widget in draw order (back to front): canvases by sort order, then hierarchy.
-    std::vector<UiDrawItem> DrawList() const;
+    /// Valid until the next call.
+    const std::vector<UiDrawItem>& DrawList() const;
     /// The screen size the layout resolves against (the platform's).
     glm::vec2 ScreenSize() const;
 
@@ -86,7 +87,7 @@ class UiSystem : public Subsystem {
 
   private:
     explicit UiSystem(World& world) : world_(world) {}
-    std::vector<UiDrawItem> Collect(bool touchableOnly) const;
+    void Collect(bool touchableOnly, std::vector<UiDrawItem>& items) const;
     void PointerDown(int pointer, glm::vec2 point);
     void PointerUp(int pointer, glm::vec2 point, bool cancelled);
     /// Gives pointers that go down on an overlay to it and takes them out of this frame's input.
@@ -97,6 +98,11 @@ class UiSystem : public Subsystem {
     std::map<int, Ref<Button>> pressed_;
     std::map<int, ScreenOverlay> overlays_;
     int nextOverlay_ = 1;
+    // Kept between frames so that a frame's walks allocate nothing once they have their size.
+    mutable std::vector<const Canvas*> canvases_;
+    mutable std::vector<UiDrawItem> drawItems_;
+    mutable std::vector<UiDrawItem> touchItems_;
+    std::vector<Touch> touches_;
 };
 
 }  // namespace engine

@@ -30,8 +30,8 @@ void PaintTestAds(const adsdk::AdDisplay& display, engine::DrawList& frame) {
                 0.0f);
         AddText(out, {x + h * 0.15f, y + h * 0.15f}, badge, adsdk::TEST_AD_LABEL, h * 0.38f,
                 {1, 1, 1, 1}, DrawTextAlign::Centre);
-        const std::string label =
-            banner.label.empty() ? std::string(adsdk::TEST_AD_LABEL) : banner.label;
+        const std::string_view label =
+            banner.label.empty() ? std::string_view(adsdk::TEST_AD_LABEL) : banner.label;
         AddText(out, {x + badge.x + h * 0.4f, y}, {w - badge.x - h * 0.6f, h}, label, h * 0.36f,
                 {0.1f, 0.1f, 0.12f, 1.0f}, DrawTextAlign::Centre);
     }
@@ -44,9 +44,12 @@ void PaintTestAds(const adsdk::AdDisplay& display, engine::DrawList& frame) {
                 3.0f * uiScale);
         AddText(out, cardMin + glm::vec2(0, card.y * 0.45f), {card.x, card.y * 0.5f}, ad.label,
                 96.0f * uiScale, {1, 1, 1, 1}, DrawTextAlign::Centre);
-        AddText(out, cardMin + glm::vec2(0, card.y * 0.15f), {card.x, card.y * 0.25f},
-                "Interstitial \u2022 " + ad.adUnitId, 28.0f * uiScale, {0.9f, 0.93f, 1.0f, 1.0f},
-                DrawTextAlign::Centre);
+        // Kept between frames: an interstitial on show is drawn without allocating.
+        thread_local std::string caption;
+        caption.assign("Interstitial \u2022 ");
+        caption += ad.adUnitId;
+        AddText(out, cardMin + glm::vec2(0, card.y * 0.15f), {card.x, card.y * 0.25f}, caption,
+                28.0f * uiScale, {0.9f, 0.93f, 1.0f, 1.0f}, DrawTextAlign::Centre);
         // The close control, where the network takes taps on it (normalized, origin top left).
         const adsdk::NormalizedRect& c = ad.closeButton;
         const glm::vec2 closeSize{c.width * screenSize.x, c.height * screenSize.y};
@@ -62,8 +65,13 @@ void PaintTestAds(const adsdk::AdDisplay& display, engine::DrawList& frame) {
 }
 
 void AddTestAdOverlay(engine::World& world) {
-    world.AddOverlayPainter([](engine::DrawList& frame) {
-        if (auto network = adsdk::AdNetwork::Default()) PaintTestAds(network->Display(), frame);
+    // What is on show is kept from frame to frame, so that the strip costs no allocation.
+    auto display = std::make_shared<adsdk::AdDisplay>();
+    world.AddOverlayPainter([display](engine::DrawList& frame) {
+        if (auto network = adsdk::AdNetwork::Default()) {
+            network->Display(*display);
+            PaintTestAds(*display, frame);
+        }
     });
 }
 

@@ -29,9 +29,17 @@ void HideMeshes(engine::SceneObject& object) {
 void StackedHole::Start() {
     const glm::vec3 at = GetTransform().Position();
     std::vector<StackedHole*>& holes = ShownHoles();
-    for (StackedHole* other : std::vector<StackedHole*>(holes)) {
-        if (&other->GetWorld() != &GetWorld()) continue;
-        if (glm::distance(other->GetTransform().Position(), at) < mergeDistance) other->Hide();
+    // Hiding a hole takes it off the list: the walk stays at its place then (no copy of the
+    // list, which would be an allocation a shot).
+    for (size_t i = 0; i < holes.size();) {
+        StackedHole* other = holes[i];
+        if (&other->GetWorld() == &GetWorld() &&
+            glm::distance(other->GetTransform().Position(), at) < mergeDistance) {
+            other->Hide();
+            if (i < holes.size() && holes[i] == other) ++i;
+        } else {
+            ++i;
+        }
     }
     holes.push_back(this);
     listed = true;

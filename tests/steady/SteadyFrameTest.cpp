@@ -1,0 +1,99 @@
+// A frame in which nothing is made or destroyed allocates nothing: the main menu, the turning
+// weapon selection, the firing view at rest and after a burst whose casings, holes and effects
+// have gone. The whole process's operator new is counted, so whatever a frame reaches (the
+// interface, the draw list, physics, the ad strip) is in the count.
+
+#include "tests/presentation/PresentationFixture.h"
+
+#include "game/ads/TestAdOverlay.h"
+#include "game/weapons/Player.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+void* Counted(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return Counted(size);
+}
+void* operator new[](std::size_t size) {
+    return Counted(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace presentationtest {
+namespace {
+
+class SteadyFrameTest : public PresentationFixture {
+  protected:
+    void SetUp() override {
+        // The game's information lines (a blinking hint writes one a blink) are its output, made
+        // when it has something to say; the memory they take in a test's log is not a frame's.
+        log.SetMinLevel(engine::LogLevel::Error);
+        game::AddTestAdOverlay(world);
+        StartFromBoot();
+    }
+    /// Allocations over `frames` frames, after as many again to settle (a list reaching its size
+    /// the first time a frame fills it is not a steady frame's).
+    long AllocationsOver(int frames) {
+        Frames(frames);
+        const long before = allocations.load();
+        Frames(frames);
+        return allocations.load() - before;
+    }
+};
+
+TEST_F(SteadyFrameTest, MenusAndTheFiringViewAllocateNothingInAFrameThatMakesNothing) {
+    EXPECT_EQ(AllocationsOver(60), 0) << "main menu";
+    ToSelection();
+    EXPECT_EQ(AllocationsOver(60), 0) << "weapon selection, the turntable turning";
+    for (const char* gun : {"Weapon11", "Weapon1"}) {
+        Press(gun);
+        ASSERT_TRUE(HudShown()) << gun;
+        EXPECT_EQ(AllocationsOver(60), 0) << "firing view of " << gun << " at rest";
+        Press("BackButton");
+    }
+    EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(SteadyFrameTest, AfterABurstTheFiringViewAllocatesNothingOnceItsObjectsHaveGone) {
+    ToSelection();
+    Press("Weapon11");
+    game::Player* player = game::GunHandler::Find()->CurrentPlayer();
+    ASSERT_NE(player, nullptr);
+    const size_t atRest = world.ObjectCount();
+    player->OnPointerDown();
+    Frames(30);
+    player->OnPointerUp();
+    ASSERT_GT(world.ObjectCount(), atRest) << "the burst left nothing";
+    // Casings live two seconds, holes six, the effects less.
+    Frames(8 * 60);
+    EXPECT_EQ(world.ObjectCount(), atRest);
+    EXPECT_EQ(AllocationsOver(60), 0);
+    EXPECT_EQ(Errors(), 0);
+}
+
+}  // namespace
+}  // namespace presentationtest
