@@ -14,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/DrivenWorld.h"
 
 namespace adstest {
 
@@ -26,25 +27,21 @@ inline platform::HeadlessConfig DesktopConfig() {
     return config;
 }
 
-class AdsFixture : public ::testing::Test {
+class AdsFixture : public testsupport::DrivenWorld {
   protected:
     explicit AdsFixture(adsdk::AdNetworkSettings settings = {},
                         platform::HeadlessConfig config = DesktopConfig())
-        : device(std::move(config)), world(device, log, 7) {
+        : DrivenWorldOn({.seed = 7,
+                         .device = std::move(config),
+                         .deterministicJoins = false,
+                         .logLevel = engine::LogLevel::Debug}) {
         ::setenv("GUNSIM_ANDROID_ID", ANDROID_ID, 1);
-        memory = std::make_shared<engine::MemorySink>();
-        log.AddSink(memory);
-        log.SetMinLevel(engine::LogLevel::Debug);
         network = std::make_shared<adsdk::AdNetwork>(std::move(settings));
         adsdk::AdNetwork::SetDefault(network);
         world.AddFrameStartHook([this] { network->DeliverDue(world.RealTime()); });
     }
     ~AdsFixture() override { adsdk::AdNetwork::SetDefault(nullptr); }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            world.Step(DT);
-    }
     /// Enough frames for a load of the default latency to arrive.
     void UntilLoaded() { Frames(static_cast<int>(network->Settings().latencySeconds / DT) + 2); }
 
@@ -64,10 +61,6 @@ class AdsFixture : public ::testing::Test {
         return -1;
     }
 
-    platform::HeadlessPlatform device;
-    engine::Log log;
-    std::shared_ptr<engine::MemorySink> memory;
-    engine::World world;
     std::shared_ptr<adsdk::AdNetwork> network;
 };
 

@@ -25,7 +25,7 @@ inline constexpr double DT = testsupport::FRAME_TIME;
 
 class ControlsFixture : public testsupport::DrivenWorld {
   protected:
-    explicit ControlsFixture(bool registerScenes = true) : DrivenWorld(11) {
+    explicit ControlsFixture(bool registerScenes = true) : DrivenWorldOn({.seed = 11}) {
         content::RegisterResources();
         if (registerScenes) content::RegisterScenes(world.Scenes());
     }

@@ -23,6 +23,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/ads/TestAdOverlay.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/DrivenWorld.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ using engine::DrawPrimitive;
 // The headless platform, keeping what it was handed to draw.
 class RecordingPlatform : public platform::HeadlessPlatform {
   public:
+    using HeadlessPlatform::HeadlessPlatform;
     void Render(const DrawList& frame, engine::Log& log) override {
         (void)log;
         handed = &frame;
@@ -43,29 +45,25 @@ class RecordingPlatform : public platform::HeadlessPlatform {
     int frames = 0;
 };
 
-class DrawListTest : public ::testing::Test {
+class DrawListTest : public testsupport::DrivenWorldOn<RecordingPlatform> {
   protected:
-    DrawListTest() : world_(device_, log_) { engine::UiSystem::Of(world_); }
+    DrawListTest() : DrivenWorldOn({.deterministicJoins = false}) { engine::UiSystem::Of(world); }
 
     engine::SceneObject* Canvas(const char* name, int sortOrder) {
-        engine::SceneObject* canvas = world_.CreateObject(name);
+        engine::SceneObject* canvas = world.CreateObject(name);
         canvas->AddComponent<engine::Canvas>()->sortOrder = sortOrder;
         return canvas;
     }
     engine::SceneObject* Widget(engine::SceneObject* parent, const char* name, glm::vec2 anchor,
                                 glm::vec2 size) {
-        engine::SceneObject* object = world_.CreateObject(name, parent);
+        engine::SceneObject* object = world.CreateObject(name, parent);
         object->AddComponent<engine::RectLayout>(engine::UiAnchors::At(anchor, size));
         return object;
     }
     const DrawList& Frame() {
-        world_.Step(1.0 / 60.0);
-        return world_.LastDrawList();
+        world.Step(1.0 / 60.0);
+        return world.LastDrawList();
     }
-
-    RecordingPlatform device_;
-    engine::Log log_;
-    engine::World world_;
 };
 
 std::vector<const DrawPrimitive*> From(const std::vector<DrawPrimitive>& layer,
@@ -78,27 +76,27 @@ std::vector<const DrawPrimitive*> From(const std::vector<DrawPrimitive>& layer,
 }
 
 TEST_F(DrawListTest, ThePlatformIsHandedTheFramesListAndTheWorldKeepsIt) {
-    engine::SceneObject* camera = world_.CreateObject("Camera");
+    engine::SceneObject* camera = world.CreateObject("Camera");
     camera->SetTag(engine::Camera::MAIN_CAMERA_TAG);
     camera->GetTransform().SetLocalPosition({0.0f, 0.0f, -3.0f});
     camera->AddComponent<engine::Camera>();
-    engine::SceneObject* box = world_.CreateObject("Box");
+    engine::SceneObject* box = world.CreateObject("Box");
     box->GetTransform().SetLocalPosition({1.0f, 2.0f, 3.0f});
     auto* mesh = box->AddComponent<engine::MeshRenderer>();
     mesh->mesh =
         std::make_shared<const engine::MeshData>(engine::MakeBox(glm::vec3(1), {1, 0, 0, 1}));
     mesh->tint = {0.5f, 0.5f, 0.5f, 1.0f};
-    engine::SceneObject* hidden = world_.CreateObject("Hidden");
+    engine::SceneObject* hidden = world.CreateObject("Hidden");
     hidden->AddComponent<engine::MeshRenderer>()->mesh = mesh->mesh;
     hidden->SetActive(false);
 
     const DrawList& frame = Frame();
-    EXPECT_EQ(device_.frames, 1);
-    EXPECT_EQ(device_.handed, &frame);
+    EXPECT_EQ(device.frames, 1);
+    EXPECT_EQ(device.handed, &frame);
     EXPECT_EQ(frame.frame, 0);
-    EXPECT_EQ(frame.screen, glm::ivec2(device_.ScreenWidth(), device_.ScreenHeight()));
+    EXPECT_EQ(frame.screen, glm::ivec2(device.ScreenWidth(), device.ScreenHeight()));
     EXPECT_TRUE(frame.camera.fromScene);
-    EXPECT_EQ(frame.camera.view, engine::Camera::Main(world_)->ViewMatrix());
+    EXPECT_EQ(frame.camera.view, engine::Camera::Main(world)->ViewMatrix());
     ASSERT_EQ(frame.meshes.size(), 1u) << "inactive objects show nothing";
     EXPECT_EQ(frame.meshes[0].source, "Box");
     EXPECT_EQ(frame.meshes[0].mesh, mesh->mesh);
@@ -172,7 +170,7 @@ TEST_F(DrawListTest, WidgetsComeInCanvasOrderWithTheShapeTheirSpriteAsksFor) {
 }
 
 TEST_F(DrawListTest, OverlaysGoOverTheInterfaceAndTheInterfaceLabelsOverThem) {
-    engine::ImmediateGui::Of(world_).Label({10.0f, 20.0f, 200.0f, 30.0f}, "fps 60");
+    engine::ImmediateGui::Of(world).Label({10.0f, 20.0f, 200.0f, 30.0f}, "fps 60");
     adsdk::AdDisplay display;
     adsdk::BannerStrip banner;
     banner.shown = true;
@@ -180,7 +178,7 @@ TEST_F(DrawListTest, OverlaysGoOverTheInterfaceAndTheInterfaceLabelsOverThem) {
     display.banners.push_back(banner);
     adsdk::BannerStrip hiddenBanner;
     display.banners.push_back(hiddenBanner);
-    world_.AddOverlayPainter(
+    world.AddOverlayPainter(
         [&display](engine::DrawList& frame) { game::PaintTestAds(display, frame); });
 
     const DrawList& frame = Frame();

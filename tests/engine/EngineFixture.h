@@ -12,28 +12,17 @@
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/DrivenWorld.h"
 
 namespace enginetest {
 
 inline constexpr double DT = 1.0 / 60.0;
 
-class EngineFixture : public ::testing::Test {
+class EngineFixture : public testsupport::DrivenWorld {
   protected:
-    EngineFixture() : world(device, log, 7) {
-        memory = std::make_shared<engine::MemorySink>();
-        log.AddSink(memory);
-        log.SetMinLevel(engine::LogLevel::Debug);
-    }
-
-    void Frames(int count, double dt = DT) {
-        for (int i = 0; i < count; ++i)
-            world.Step(dt);
-    }
-
-    platform::HeadlessPlatform device;
-    engine::Log log;
-    std::shared_ptr<engine::MemorySink> memory;
-    engine::World world;
+    EngineFixture()
+        : DrivenWorldOn(
+              {.seed = 7, .deterministicJoins = false, .logLevel = engine::LogLevel::Debug}) {}
 };
 
 /// Writes each hook it receives, with its name, into a shared journal.

@@ -69,15 +69,12 @@ TEST_F(SlowAdsTest, AnswersThatArriveAfterTheSceneChangeReachTheAdManagerOfTheNe
 }
 
 // The start-up scene only, held at the loading bar with its background load of "GamePlay" begun.
-class AdDuringLoadTest : public ::testing::Test {
+class AdDuringLoadTest : public testsupport::DrivenWorld {
   protected:
-    AdDuringLoadTest() : world(device, log, 3) {
+    AdDuringLoadTest() : DrivenWorldOn({.seed = 3}) {
         ::setenv("GUNSIM_ANDROID_ID", "9774d56d682e549c", 1);
-        memory = std::make_shared<engine::MemorySink>();
-        log.AddSink(memory);
         network = std::make_shared<adsdk::AdNetwork>(adsdk::AdNetworkSettings{});
         adsdk::AdNetwork::SetDefault(network);
-        world.SetDeterministicJoins(true);
         world.AddFrameStartHook([this] { network->DeliverDue(world.RealTime()); });
         content::RegisterResources();
         content::RegisterScenes(world.Scenes());
@@ -91,12 +88,7 @@ class AdDuringLoadTest : public ::testing::Test {
     }
     ~AdDuringLoadTest() override { adsdk::AdNetwork::SetDefault(nullptr); }
 
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            world.Step(DT);
-    }
     game::AdsIntegration& Ads() { return *game::AdsIntegration::Instance.Get(); }
-    int Errors() const { return memory->CountLevel(engine::LogLevel::Error); }
     /// Opens the interstitial in the middle of the load and closes it again two seconds on.
     void InterstitialDuringTheLoad() {
         ASSERT_TRUE(dispatcher->LoadStarted());
@@ -119,11 +111,7 @@ class AdDuringLoadTest : public ::testing::Test {
         return world.ActiveSceneName() == "GamePlay";
     }
 
-    platform::HeadlessPlatform device;
-    engine::Log log;
-    std::shared_ptr<engine::MemorySink> memory;
     std::shared_ptr<adsdk::AdNetwork> network;
-    engine::World world;
     engine::Ref<game::DynamicButtonClick> dispatcher;
     float barAtOpen = 0.0f;
 };

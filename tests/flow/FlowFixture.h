@@ -33,7 +33,7 @@ inline constexpr double DT = testsupport::FRAME_TIME;
 
 class FlowFixture : public testsupport::DrivenWorld {
   protected:
-    explicit FlowFixture(adsdk::AdNetworkSettings ads = {}) : DrivenWorld(3) {
+    explicit FlowFixture(adsdk::AdNetworkSettings ads = {}) : DrivenWorldOn({.seed = 3}) {
         ::setenv("GUNSIM_ANDROID_ID", "9774d56d682e549c", 1);
         network = std::make_shared<adsdk::AdNetwork>(std::move(ads));
         adsdk::AdNetwork::SetDefault(network);

@@ -16,6 +16,7 @@
 #include "game/presentation/Developer.h"
 #include "game/weapons/Variable.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/DrivenWorld.h"
 #include "tests/support/RunProcess.h"
 #include "tests/support/StateDump.h"
 
@@ -41,29 +42,21 @@ platform::HeadlessConfig InFolder(const std::string& folder) {
     return config;
 }
 
-class DeveloperTest : public ::testing::Test {
+class DeveloperTest : public testsupport::DrivenWorldOn<WatchedDevice> {
   protected:
-    DeveloperTest()
-        : folder(testsupport::FreshFolder("developer")),
-          device(InFolder(folder)),
-          world(device, log, 1) {
-        memory = std::make_shared<engine::MemorySink>();
-        log.AddSink(memory);
-        log.SetMinLevel(engine::LogLevel::Debug);
+    DeveloperTest() : DeveloperTest(testsupport::FreshFolder("developer")) {}
+    explicit DeveloperTest(const std::string& fresh)
+        : DrivenWorldOn({.seed = 1,
+                         .device = InFolder(fresh),
+                         .deterministicJoins = false,
+                         .logLevel = engine::LogLevel::Debug}),
+          folder(fresh) {
         world.SetSettings(std::make_unique<engine::SettingsStore>());
         content::RegisterScenes(world.Scenes());
-        world.SetInputFeeder([this](engine::Input& input) {
-            if (feed) feed(input);
-            feed = nullptr;
-        });
     }
     void Load(bool developer) {
         content::SetDeveloperKeys(developer);
         ASSERT_TRUE(world.LoadSceneNow("GamePlay"));
-        world.Step(1.0 / 60.0);
-    }
-    void Frame(std::function<void(engine::Input&)> f = nullptr) {
-        feed = std::move(f);
         world.Step(1.0 / 60.0);
     }
     size_t LineAt(const std::string& text) const {
@@ -78,11 +71,6 @@ class DeveloperTest : public ::testing::Test {
     }
 
     std::string folder;
-    WatchedDevice device;
-    engine::Log log;
-    std::shared_ptr<engine::MemorySink> memory;
-    engine::World world;
-    std::function<void(engine::Input&)> feed;
 };
 
 TEST_F(DeveloperTest, DeleteAndJInOneFrameWipeTheStoreFirstAndThenAskForTheShot) {

@@ -20,25 +20,19 @@
 #include "game/state/GameStatus.h"
 #include "game/weapons/GunHandler.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/DrivenWorld.h"
 
 namespace presentationtest {
 
 inline constexpr double DT = 1.0 / 60.0;
 
-class PresentationFixture : public ::testing::Test {
+class PresentationFixture : public testsupport::DrivenWorld {
   protected:
     explicit PresentationFixture(platform::HeadlessConfig config = {})
-        : device(std::move(config)), world(device, log, 7) {
-        memory = std::make_shared<engine::MemorySink>();
-        log.AddSink(memory);
-        world.SetDeterministicJoins(true);
+        : DrivenWorldOn({.seed = 7, .device = std::move(config)}) {
         content::RegisterResources();
         content::RegisterScenes(world.Scenes());
         engine::UiSystem::Of(world);
-        world.SetInputFeeder([this](engine::Input& input) {
-            if (feed) feed(input);
-            feed = nullptr;
-        });
     }
 
     ~PresentationFixture() override {
@@ -60,14 +54,6 @@ class PresentationFixture : public ::testing::Test {
     void Load(const char* scene = "GamePlay") {
         ASSERT_TRUE(world.LoadSceneNow(scene));
         Frames(2);
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            world.Step(DT);
-    }
-    void Frame(std::function<void(engine::Input&)> f) {
-        feed = std::move(f);
-        world.Step(DT);
     }
     /// The mouse down and up again at a screen point, one frame each.
     void Click(glm::vec2 at) {
@@ -111,13 +97,7 @@ class PresentationFixture : public ::testing::Test {
         engine::SceneObject* hud = game::GameStatus::GetCanvasPanel("HudPanel");
         return hud != nullptr && hud->ActiveInHierarchy();
     }
-    int Errors() const { return memory->CountLevel(engine::LogLevel::Error); }
 
-    platform::HeadlessPlatform device;
-    engine::Log log;
-    std::shared_ptr<engine::MemorySink> memory;
-    engine::World world;
-    std::function<void(engine::Input&)> feed;
     std::shared_ptr<adsdk::AdNetwork> network;
 };
 

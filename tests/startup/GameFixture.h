@@ -10,32 +10,19 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/DrivenWorld.h"
 
 namespace gametest {
 
 inline constexpr double DT = 1.0 / 60.0;
 
-class GameFixture : public ::testing::Test {
+class GameFixture : public testsupport::DrivenWorld {
   protected:
     explicit GameFixture(platform::HeadlessConfig config = {})
-        : device(std::move(config)), world(device, log, 1) {
-        memory = std::make_shared<engine::MemorySink>();
-        log.AddSink(memory);
-        world.SetDeterministicJoins(true);
+        : DrivenWorldOn({.seed = 1, .device = std::move(config)}) {
         content::RegisterResources();
         content::RegisterScenes(world.Scenes());
     }
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            world.Step(DT);
-    }
-    int Errors() const { return memory->CountLevel(engine::LogLevel::Error); }
-
-    platform::HeadlessPlatform device;
-    engine::Log log;
-    std::shared_ptr<engine::MemorySink> memory;
-    engine::World world;
 };
 
 }  // namespace gametest

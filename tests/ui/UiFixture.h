@@ -16,21 +16,16 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/DrivenWorld.h"
 
 namespace uitest {
 
 inline constexpr double DT = 1.0 / 60.0;
 
-class UiFixture : public ::testing::Test {
+// The device is 1280 x 720: reference pixels are screen pixels.
+class UiFixture : public testsupport::DrivenWorld {
   protected:
-    UiFixture() : world(device, log, 3) {
-        memory = std::make_shared<engine::MemorySink>();
-        log.AddSink(memory);
-        world.SetInputFeeder([this](engine::Input& input) {
-            if (feed) feed(input);
-            feed = nullptr;
-        });
-    }
+    UiFixture() : DrivenWorldOn({.seed = 3, .deterministicJoins = false}) {}
 
     engine::SceneObject* AddCanvas(const std::string& name, int sortOrder) {
         engine::SceneObject* canvas = world.CreateObject(name);
@@ -52,14 +47,6 @@ class UiFixture : public ::testing::Test {
         return object;
     }
 
-    /// Runs one frame whose input is set by `f`.
-    template <class F>
-    void Frame(F f) {
-        feed = f;
-        world.Step(DT);
-    }
-    void Frame() { world.Step(DT); }
-
     void MouseDown(glm::vec2 at) {
         Frame([at](engine::Input& in) {
             in.SetMousePosition(at);
@@ -79,11 +66,6 @@ class UiFixture : public ::testing::Test {
 
     engine::UiSystem& Ui() { return engine::UiSystem::Of(world); }
 
-    platform::HeadlessPlatform device;  // 1280 x 720: reference pixels are screen pixels
-    engine::Log log;
-    std::shared_ptr<engine::MemorySink> memory;
-    engine::World world;
-    std::function<void(engine::Input&)> feed;
     std::string journal;
 };
 

@@ -23,26 +23,19 @@
 #include "game/weapons/Player.h"
 #include "game/weapons/Variable.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/DrivenWorld.h"
 
 namespace weaponstest {
 
 inline constexpr double DT = 1.0 / 60.0;
 
-class WeaponsFixture : public ::testing::Test {
+class WeaponsFixture : public testsupport::DrivenWorld {
   protected:
-    WeaponsFixture() : world(device, log, 1) {
-        memory = std::make_shared<engine::MemorySink>();
-        log.AddSink(memory);
+    WeaponsFixture() : DrivenWorldOn({.seed = 1, .deterministicJoins = false}) {
         content::RegisterScenes(world.Scenes());
         world.LoadSceneNow("GamePlay");
         Frames(2);
     }
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            world.Step(DT);
-    }
-    void Seconds(double seconds) { Frames(static_cast<int>(seconds / DT + 0.5)); }
 
     game::GunHandler& Rack() { return *game::GunHandler::Find(); }
     engine::SceneObject& Gun() { return *Rack().CurrentGun(); }
@@ -68,7 +61,6 @@ class WeaponsFixture : public ::testing::Test {
 
     int LitIcons() { return Gun().GetComponent<game::Ammo>()->LitCount(); }
     int Vibrations() const { return device.Record().vibrations; }
-    int Errors() const { return memory->CountLevel(engine::LogLevel::Error); }
     engine::SceneObject* Hud(const char* child) {
         return game::GameStatus::GetCanvasPanel("HudPanel")->FindChild(child);
     }
@@ -83,11 +75,6 @@ class WeaponsFixture : public ::testing::Test {
         engine::SceneObject* fire = Hud("FireButton");
         return fire->GetComponent<engine::Image>()->Enabled();
     }
-
-    platform::HeadlessPlatform device;
-    engine::Log log;
-    std::shared_ptr<engine::MemorySink> memory;
-    engine::World world;
 };
 
 }  // namespace weaponstest
