@@ -259,6 +259,16 @@ Outcome Shot(Step& step) {
     return Outcome::NextFrame;
 }
 
+Outcome Away(Step& step) {
+    if (!step.Host().away) {
+        return step.Fail(2,
+                         "away: only the game in a window can lose the focus (not headless or "
+                         "--offscreen)");
+    }
+    step.Host().away(step.Number(0));
+    return Outcome::NextFrame;
+}
+
 // --- the table ---
 
 struct Range {
@@ -326,6 +336,8 @@ const std::vector<Command>& Commands() {
          "writes the state dump to FILE inside --state-dir", State},
         {"shot", Args(1, 1).Check(CheckShotFile), "shot NAME",
          "takes a picture of the frame, NAME.png inside --capture-dir", Shot},
+        {"away", Args(1, 1).Number(0, 0.0, 3600.0), "away SECONDS",
+         "the window loses the focus for that long, then has it back (the game in a window)", Away},
     };
     return commands;
 }

@@ -62,6 +62,9 @@ struct ReplayHost {
     std::function<void()> closeAd;
     /// Takes a picture of this frame under the capture folder.
     std::function<bool(const std::string&, std::string&)> shot;
+    /// The window loses the focus for that many seconds of real time, as when the player turns
+    /// to another program; empty where there is no window to leave.
+    std::function<void(double)> away;
 };
 
 class ReplayPlayer {

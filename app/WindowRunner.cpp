@@ -99,6 +99,18 @@ int RunWindow(const Options& options) {
         device->PollInput(world, input);
     };
     backend.outputFailure = [&device] { return device->TakeCaptureFailure(); };
+    if (!offscreen) {
+        backend.away = [&device](double seconds) { device->LeaveFor(seconds); };
+        // What the window did while the player was away, and what sounds now.
+        AddStateSection("window", [&device](engine::JsonWriter& json, const engine::World&) {
+            json.BeginObject();
+            json.Key("awayPeriods").Int(device->AwayPeriods());
+            json.Key("voicesHeardWhileAway").Int(device->VoicesHeardWhileAway());
+            json.Key("voicesSounding").Int(device->VoicesSounding());
+            json.Key("soundsStarted").Int(device->Record().soundsStarted);
+            json.EndObject();
+        });
+    }
     backend.deterministic = offscreen;
     backend.endsByItself = offscreen;
     backend.shot = [&device, &captureDir](const std::string& name, std::string& reason) {

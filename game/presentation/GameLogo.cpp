@@ -11,15 +11,16 @@ namespace {
 constexpr int LAST_STEP = 5;
 }
 
-void GameLogo::Start() {
-    auto* audio = Require<engine::AudioSource>(Object(), "audio source");
-    if (audio == nullptr) return;
-    audio->Play();
-}
-
 void GameLogo::Update() {
     auto* audio = Require<engine::AudioSource>(Object(), "audio source");
     if (audio == nullptr) return;
+    // In the first update, once the frame's starts have all run: the screen manager's shows the
+    // splash again (hiding every panel, then this one), and the hiding silences a sound begun
+    // before it.
+    if (!soundStarted) {
+        soundStarted = true;
+        audio->Play();
+    }
     if (audio->IsPlaying()) return;
     auto* animator = Require<engine::AnimationPlayer>(Object(), "animation player");
     if (animator == nullptr) return;

@@ -19,10 +19,10 @@ class GameLogo : public engine::Component {
     /// Steps counted since the sound ended, 0 to 5.
     int BulletIndex() const { return bulletIndex; }
 
-    void Start() override;
     void Update() override;
 
   private:
+    bool soundStarted = false;
     int bulletIndex = 0;
     float timer = 0.0f;
 };

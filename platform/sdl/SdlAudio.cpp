@@ -94,6 +94,15 @@ void SdlAudio::Pause(bool paused) {
     }
 }
 
+int SdlAudio::Sounding() const {
+    if (!open_) return 0;
+    int sounding = 0;
+    const int channels = Mix_AllocateChannels(-1);
+    for (int channel = 0; channel < channels; ++channel)
+        sounding += Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0 ? 1 : 0;
+    return sounding;
+}
+
 void SdlAudio::Stop(int sourceId) {
     if (!open_) return;
     auto it = channelOf_.find(sourceId);

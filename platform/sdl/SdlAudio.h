@@ -33,6 +33,8 @@ class SdlAudio {
     void SetMasterVolume(float volume);
     /// Holds every voice where it is (the window went away), or lets them go on.
     void Pause(bool paused);
+    /// Voices playing and not held.
+    int Sounding() const;
 
   private:
     struct Converted {

@@ -326,14 +326,49 @@ void SdlPlatform::WindowEvent(const SDL_WindowEvent& event) {
     }
     // Pictures are made with nobody looking: only a real window pauses.
     if (config_.offscreen) minimised_ = unfocused_ = false;
-    if (Paused() != wasPaused) audio_->Pause(Paused());
+    if (Paused() != wasPaused) {
+        audio_->Pause(Paused());
+        if (Paused()) ++awayPeriods_;
+    }
+}
+
+namespace {
+void PushWindowEvent(SDL_Window* window, Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = SDL_GetWindowID(window);
+    event.window.event = what;
+    event.window.timestamp = SDL_GetTicks();
+    SDL_PushEvent(&event);
+}
+}  // namespace
+
+void SdlPlatform::LeaveFor(double seconds) {
+    if (window_ == nullptr) return;
+    PushWindowEvent(window_, SDL_WINDOWEVENT_FOCUS_LOST);
+    returnAt_ = SDL_GetTicks64() + static_cast<uint64_t>(std::max(seconds, 0.0) * 1000.0) + 1;
+}
+
+int SdlPlatform::VoicesSounding() const {
+    return audio_ != nullptr ? audio_->Sounding() : 0;
 }
 
 bool SdlPlatform::WaitWhilePaused() {
     bool waited = false;
     while (Paused() && !windowClosed_) {
         waited = true;
-        SDL_WaitEventTimeout(nullptr, 250);
+        int timeout = 250;
+        if (returnAt_ != 0) {
+            const uint64_t now = SDL_GetTicks64();
+            timeout =
+                now >= returnAt_ ? 0 : static_cast<int>(std::min<uint64_t>(250, returnAt_ - now));
+        }
+        SDL_WaitEventTimeout(nullptr, timeout);
+        voicesWhileAway_ = std::max(voicesWhileAway_, VoicesSounding());
+        if (returnAt_ != 0 && SDL_GetTicks64() >= returnAt_) {
+            returnAt_ = 0;
+            PushWindowEvent(window_, SDL_WINDOWEVENT_FOCUS_GAINED);
+        }
         SDL_Event event;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0)
             windowClosed_ = true;
@@ -347,7 +382,9 @@ bool SdlPlatform::WaitWhilePaused() {
             unfocused_ = false;
             audio_->Pause(false);
         }
-        if (Paused()) SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        // Only the player's input: a window event that came in meanwhile (the focus back) is
+        // read on the next turn.
+        if (Paused()) SDL_FlushEvents(SDL_KEYDOWN, SDL_MULTIGESTURE);
     }
     return waited;
 }

@@ -107,6 +107,15 @@ class SdlPlatform : public engine::Platform {
     /// Sleeps on the window's events while Paused(), without taking the player's input from the
     /// queue; true when it waited at all.
     bool WaitWhilePaused();
+    /// The window loses the focus now and gets it back `seconds` later, through the window events
+    /// a desktop would send (a replay's `away`).
+    void LeaveFor(double seconds);
+    /// Times the game paused because the window went away.
+    int AwayPeriods() const { return awayPeriods_; }
+    /// The most voices heard at once while the window was away (the sound is held: none).
+    int VoicesHeardWhileAway() const { return voicesWhileAway_; }
+    /// Voices sounding now.
+    int VoicesSounding() const;
 
     const PlatformRecord& Record() const { return record_; }
 
@@ -152,6 +161,10 @@ class SdlPlatform : public engine::Platform {
     bool unfocused_ = false;
     bool noDisplay_ = false;
     bool exposed_ = false;
+    int awayPeriods_ = 0;
+    int voicesWhileAway_ = 0;
+    // When a scripted absence ends (LeaveFor), in SDL ticks; 0: none.
+    uint64_t returnAt_ = 0;
     std::optional<engine::DrawList> lastPresented_;
 
     std::map<SDL_FingerID, int> fingers_;

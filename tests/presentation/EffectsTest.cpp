@@ -262,6 +262,7 @@ TEST_F(GameLogoTest, TheSplashLogoPlaysItsSound) {
     ASSERT_NE(title->GetComponent<game::GameLogo>(), nullptr);
     auto* sound = title->GetComponent<engine::AudioSource>();
     EXPECT_EQ(sound->PlayCount(), 1);
+    EXPECT_TRUE(sound->IsPlaying()) << "the splash's own start must not silence it";
     ASSERT_NE(sound->Clip(), nullptr);
     EXPECT_EQ(sound->Clip()->name, engine::Resources::Get().LoadClip("Audio/Splash")->name);
 }

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "app/WindowRunner.h"
+#include <nlohmann/json.hpp>
+
 #include "tests/support/RunProcess.h"
 
 namespace {
@@ -54,6 +56,52 @@ TEST(WindowRunTest, ADriverTheUserChoseIsHonouredAndTheFrameCapHoldsTheLoop) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(Has(run.out, "\"frame\":30")) << run.out.substr(0, 400);
     EXPECT_GE(seconds, 1.4) << "30 frames at --fps 20";
+}
+
+}  // namespace
+
+namespace {
+
+// The player turns to another program while the splash's sound plays: the window's focus goes
+// (a window event through SDL's queue, as a desktop sends it) and comes back a second and a
+// half later. Meanwhile no frame runs, the game's clock stands and no voice sounds; then the
+// sound goes on where it was held and the game from where it stood.
+TEST(WindowRunTest, AWindowThatLosesTheFocusHoldsTheGameAndItsSoundUntilItIsBack) {
+    NoDisplayHere();
+    const std::string folder = testsupport::FreshFolder("window-away");
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("HOME", folder.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (folder + "/config").c_str(), 1);
+    ::setenv("XDG_STATE_HOME", (folder + "/state").c_str(), 1);
+    ::setenv("GUNSIM_DATA_DIR", (folder + "/data").c_str(), 1);
+    testsupport::WriteText(folder + "/away.replay",
+                           "wait 0.4\nstate before.json\naway 1.5\nwait 0.3\nstate after.json\n");
+    const auto start = std::chrono::steady_clock::now();
+    const auto run = RunProcess(GameBinary(),
+                                {"--windowed", "--size", "320x180", "--replay",
+                                 folder + "/away.replay", "--state-dir", folder},
+                                120.0);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (run.exitCode == app::WINDOW_FAILED_EXIT_CODE) GTEST_SKIP() << "no OpenGL here: " << run.err;
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::json before =
+        nlohmann::json::parse(testsupport::ReadText(folder + "/before.json"));
+    const nlohmann::json after =
+        nlohmann::json::parse(testsupport::ReadText(folder + "/after.json"));
+
+    EXPECT_GE(before.at("window").at("voicesSounding"), 1) << "the splash's sound plays";
+    EXPECT_EQ(before.at("window").at("awayPeriods"), 0);
+    EXPECT_EQ(after.at("window").at("awayPeriods"), 1);
+    EXPECT_EQ(after.at("window").at("voicesHeardWhileAway"), 0) << "the sound was held";
+    EXPECT_GE(after.at("window").at("voicesSounding"), 1) << "and goes on once the window is back";
+    EXPECT_GE(seconds, 1.5) << "the run waited for the window to come back";
+    const double gameSeconds = after.at("time").get<double>() - before.at("time").get<double>();
+    EXPECT_LT(gameSeconds, 0.8) << "the time away is no game time";
+    EXPECT_GE(gameSeconds, 0.3);
+    EXPECT_LT(after.at("frame").get<int>() - before.at("frame").get<int>(), 45)
+        << "no frame ran while away";
 }
 
 }  // namespace
