@@ -9,56 +9,51 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/desktop/GamePlayRun.h"
 #include "tests/support/RunProcess.h"
 
 namespace {
 
 using nlohmann::json;
 
-class KeptRunsTest : public ::testing::Test {
+class KeptRunsTest : public desktoptest::GamePlayRun {
   protected:
+    KeptRunsTest() : GamePlayRun("kept-runs") {}
+
     void SetUp() override {
-        folder_ = testsupport::FreshFolder("kept-runs");
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ::setenv("HOME", folder_.c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (folder_ + "/config").c_str(), 1);
         ::setenv("XDG_STATE_HOME", (folder_ + "/state").c_str(), 1);
         ::setenv("GUNSIM_DATA_DIR", (folder_ + "/data").c_str(), 1);
-        ::setenv("GUNSIM_ANDROID_ID", "", 1);
-        testsupport::WriteText(folder_ + "/switch.replay",
-                               "until MainMenuPanel 5\n"
-                               "click SettingButton\n"
-                               "until SettingPanel 5\n"
-                               "wait 0.3\n"
-                               "click VibrationButton\n"
-                               "wait 0.3\n"
-                               "click ShellNoiseButton\n"
-                               "wait 0.3\n"
-                               "click VolumeDownButton\n"
-                               "wait 0.3\n");
-        testsupport::WriteText(folder_ + "/look.replay",
-                               "until MainMenuPanel 5\n"
-                               "click SettingButton\n"
-                               "until SettingPanel 5\n"
-                               "wait 0.3\n");
+        WriteReplay("switch.replay",
+                    "until MainMenuPanel 5\n"
+                    "click SettingButton\n"
+                    "until SettingPanel 5\n"
+                    "wait 0.3\n"
+                    "click VibrationButton\n"
+                    "wait 0.3\n"
+                    "click ShellNoiseButton\n"
+                    "wait 0.3\n"
+                    "click VolumeDownButton\n"
+                    "wait 0.3\n");
+        WriteReplay("look.replay",
+                    "until MainMenuPanel 5\n"
+                    "click SettingButton\n"
+                    "until SettingPanel 5\n"
+                    "wait 0.3\n");
     }
 
-    // The state at the end of a run. "GamePlay" at once: the splash and the loading bar would
-    // cost seconds of real time in every windowed run.
+    // The state at the end of a windowed run.
     json Run(const std::string& replay, std::vector<std::string> extra = {}) {
         const std::string state = folder_ + "/state.json";
         std::filesystem::remove(state);
-        std::vector<std::string> args = {
-            "--windowed",           "--scene",     "GamePlay", "--size", "320x180", "--replay",
-            folder_ + "/" + replay, "--state-out", state};
+        std::vector<std::string> args = {"--windowed", "--size", "320x180", "--state-out", state};
         args.insert(args.end(), extra.begin(), extra.end());
-        const testsupport::ProcessResult run =
-            testsupport::RunProcess(testsupport::GameBinary(), args);
+        const testsupport::ProcessResult run = RunGamePlay(replay, args);
         EXPECT_EQ(run.exitCode, 0) << run.err;
-        json dump = json::parse(testsupport::ReadText(state), nullptr, false);
-        EXPECT_FALSE(dump.is_discarded()) << "the state dump is not JSON";
-        return dump;
+        return ParseState(testsupport::ReadText(state));
     }
 
     static json Switch(const json& dump, const std::string& name) {
@@ -87,8 +82,6 @@ class KeptRunsTest : public ::testing::Test {
             EXPECT_EQ(control.value("sprite", ""), name + label) << name << " " << when;
         }
     }
-
-    std::string folder_;
 };
 
 TEST_F(KeptRunsTest, ChoicesOfOneWindowedRunAreThereInTheNextAndNotWithFresh) {

@@ -8,31 +8,34 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/desktop/GamePlayRun.h"
 #include "tests/support/RunProcess.h"
 
 namespace {
 
 using nlohmann::json;
 
-TEST(StartAloneTest, GamePlayStartedAloneHasTheAdManagerAndTheStoreLinks) {
-    const std::string folder = testsupport::FreshFolder("start-alone");
-    ::setenv("GUNSIM_ANDROID_ID", "", 1);
-    testsupport::WriteText(folder + "/road.replay",
-                           "until MainMenuPanel 5\n"
-                           "click RateButton\n"
-                           "wait 0.3\n"
-                           "click WeaponaryButton\n"
-                           "until SelectWeaponPanel 5\n"
-                           "wait 0.3\n"
-                           "click Weapon5\n"
-                           "until HudPanel 5\n"
-                           "wait 0.5\n");
-    const testsupport::ProcessResult run = testsupport::RunProcess(
-        testsupport::GameBinary(),
-        {"--headless", "--scene", "GamePlay", "--replay", folder + "/road.replay", "--state-out",
-         "-", "--log-out", folder + "/log.txt"});
+class StartAloneTest : public desktoptest::GamePlayRun {
+  protected:
+    StartAloneTest() : GamePlayRun("start-alone") {}
+};
+
+TEST_F(StartAloneTest, GamePlayStartedAloneHasTheAdManagerAndTheStoreLinks) {
+    const std::string& folder = folder_;
+    WriteReplay("road.replay",
+                "until MainMenuPanel 5\n"
+                "click RateButton\n"
+                "wait 0.3\n"
+                "click WeaponaryButton\n"
+                "until SelectWeaponPanel 5\n"
+                "wait 0.3\n"
+                "click Weapon5\n"
+                "until HudPanel 5\n"
+                "wait 0.5\n");
+    const testsupport::ProcessResult run = RunGamePlay(
+        "road.replay", {"--headless", "--state-out", "-", "--log-out", folder + "/log.txt"});
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    const json state = json::parse(run.out);
+    const json state = ParseState(run.out);
     EXPECT_EQ(state.at("gamePlayVisits"), 1);
     EXPECT_EQ(state.at("gun").at("index"), 4);
     EXPECT_EQ(state.at("platform").at("openedUrls"),

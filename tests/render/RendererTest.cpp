@@ -40,21 +40,11 @@ using rendertest::Rgb;
 constexpr int W = 320;
 constexpr int H = 180;
 
-class RendererTest : public ::testing::Test {
+class RendererTest : public rendertest::OffscreenWorld<W, H> {
   protected:
     void SetUp() override {
-        std::string error;
-        platform::SdlConfig config;
-        config.offscreen = true;
-        config.width = W;
-        config.height = H;
-        device_ = platform::SdlPlatform::Create(config, error);
-        if (!device_) {
-            if (rendertest::IsMissingGl(error))
-                GTEST_SKIP() << "offscreen GL 3.3 unavailable: " << error;
-            FAIL() << error;
-        }
-        world_ = std::make_unique<engine::World>(*device_, log_);
+        OffscreenWorld::SetUp();
+        if (!Open()) return;
         engine::UiSystem::Of(*world_);
         folder_ = testsupport::FreshFolder("renderer");
     }
@@ -91,9 +81,6 @@ class RendererTest : public ::testing::Test {
         return Picture(path);
     }
 
-    engine::Log log_;
-    std::unique_ptr<platform::SdlPlatform> device_;
-    std::unique_ptr<engine::World> world_;
     std::string folder_;
 };
 

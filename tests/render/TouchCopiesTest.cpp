@@ -19,21 +19,11 @@ namespace {
 constexpr int W = 320;
 constexpr int H = 180;
 
-class TouchCopiesTest : public ::testing::Test {
+class TouchCopiesTest : public rendertest::OffscreenWorld<W, H> {
   protected:
     void SetUp() override {
-        std::string error;
-        platform::SdlConfig config;
-        config.offscreen = true;
-        config.width = W;
-        config.height = H;
-        device_ = platform::SdlPlatform::Create(config, error);
-        if (!device_) {
-            if (rendertest::IsMissingGl(error))
-                GTEST_SKIP() << "offscreen GL 3.3 unavailable: " << error;
-            FAIL() << error;
-        }
-        world_ = std::make_unique<engine::World>(*device_, log_);
+        OffscreenWorld::SetUp();
+        if (!Open()) return;
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
 
@@ -55,10 +45,6 @@ class TouchCopiesTest : public ::testing::Test {
         event.button.y = y;
         SDL_PushEvent(&event);
     }
-
-    engine::Log log_;
-    std::unique_ptr<platform::SdlPlatform> device_;
-    std::unique_ptr<engine::World> world_;
 };
 
 TEST_F(TouchCopiesTest, ATapWithItsMouseCopyIsOneTouchAndOnePrimaryPress) {
