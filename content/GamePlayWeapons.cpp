@@ -3,6 +3,8 @@
 // the shots meet; a floor for the casings; and the heads-up display's firing controls.
 
 #include "content/GamePlayScene.h"
+#include "content/GunNames.h"
+#include "content/GunViews.h"
 #include "content/Scenes.h"
 #include "content/UiBuild.h"
 #include "content/assets/ControlLooks.h"
@@ -21,6 +23,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
+#include "game/presentation/GunCard.h"
+#include "game/presentation/ScreenSized.h"
+#include "game/presentation/TextMirror.h"
 #include "game/screens/DynamicButtonClick.h"
 #include "game/weapons/Ammo.h"
 #include "game/weapons/ButtonHandler.h"
@@ -85,15 +90,18 @@ constexpr GunSpec GUN_SPECS[game::GUN_COUNT] = {
 };
 
 constexpr int MAX_ICONS = 15;
+// The round counter's row along the foot of the screen, ending just left of the fire button.
+constexpr glm::vec2 COUNTER_ROW{530.0f, 54.0f};
+constexpr glm::vec2 COUNTER_ROW_CENTRE{-255.0f - 265.0f, 150.0f};
+constexpr glm::vec4 COUNTER_COLOUR{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 EMPTY_COLOUR{1.0f, 0.35f, 0.28f, 1.0f};
 constexpr float STAGE_START = 0.4f;
 constexpr float STAGE_ROUND = 0.35f;
 constexpr float STAGE_FINISH = 0.4f;
-// Where the three viewing cameras stand in front of the guns, metres.
+// Where the three viewing cameras stand in front of the guns until they frame the gun on show.
 constexpr float CLOSE_DISTANCE = 0.9f;
 constexpr float MEDIUM_DISTANCE = 1.6f;
 constexpr float FAR_DISTANCE = 2.4f;
-// The pane the shots hit, just in front of each camera's lens.
-constexpr float PANE_DISTANCE = 0.3f;
 constexpr float FLOOR_DEPTH = 1.0f;
 
 glm::quat TurnZOnto(glm::vec3 direction) {
@@ -211,12 +219,17 @@ Flash FlashOf(const game::GunEntry& entry) {
                                                                    : Flash::Full;
 }
 
-Template MuzzleFlashTemplate(Flash flash) {
+// Each gun's flash is sized by the gun: every view brings the muzzle to the same distance from the
+// lens, so a flash of one size would swamp a pistol's view and vanish beside a minigun. Along the
+// line of fire it stays short, so that it flashes behind the screen's glass, not through it.
+Template MuzzleFlashTemplate(Flash flash, float gunLength) {
     auto t = std::make_shared<engine::TemplateObject>("MuzzleFlash");
     // The firing code clones a fire effect on every shot; the bow's is an empty one.
     if (flash != Flash::None) {
         SceneObject* fire = AddMesh(t->Store(), t->Root(), "Flash", MUZZLE_FLASH_MESH);
-        if (flash == Flash::Suppressed) fire->GetTransform().SetLocalScale(glm::vec3(0.3f));
+        const float across = std::clamp(gunLength * 0.35f, 0.15f, 0.45f) *
+                             (flash == Flash::Suppressed ? 0.3f : 1.0f);
+        fire->GetTransform().SetLocalScale(glm::vec3(across, across, across * 0.4f));
     }
     t->Root()->AddComponent<game::TimedEffect>()->lifeTime = 0.08f;
     return t;
@@ -243,6 +256,8 @@ Template BulletHoleTemplate() {
     crack->GetTransform().SetLocalPosition({0.0f, -0.002f, 0.0f});
     // The pane is close to the lens: a small crack there reads as a hole in the screen.
     crack->GetTransform().SetLocalScale(glm::vec3(0.35f));
+    // That size is right on a view 0.28 m high at the pane; other lenses scale it to match.
+    t->Root()->AddComponent<game::ScreenSized>()->viewHeight = 0.28f;
     auto* life = t->Root()->AddComponent<game::TimedEffect>();
     life->lifeTime = 6.0f;
     life->fadeTime = 2.0f;
@@ -309,9 +324,6 @@ Template CasingTemplate() {
 }
 
 struct Templates {
-    Template flash = MuzzleFlashTemplate(Flash::Full);
-    Template quietFlash = MuzzleFlashTemplate(Flash::Suppressed);
-    Template noFlash = MuzzleFlashTemplate(Flash::None);
     Template hit = HitEffectTemplate();
     Template hole = BulletHoleTemplate();
     Template bullet = BulletTemplate(FAR_DISTANCE + 3.0f);
@@ -404,10 +416,7 @@ SceneObject* BuildGun(engine::Scene& scene, SceneObject* holder, int index,
 
     const engine::Resources& resources = engine::Resources::Get();
     auto* player = gun->AddComponent<game::Player>();
-    const Flash flash = FlashOf(entry);
-    player->FireEffect = flash == Flash::Full         ? shots.flash
-                         : flash == Flash::Suppressed ? shots.quietFlash
-                                                      : shots.noFlash;
+    player->FireEffect = MuzzleFlashTemplate(FlashOf(entry), model.length);
     player->HitEffect = shots.hit;
     player->BulletHole = shots.hole;
     player->Bullet = shots.bullet;
@@ -441,7 +450,8 @@ SceneObject* BuildGun(engine::Scene& scene, SceneObject* holder, int index,
 
 // --- cameras and range ---------------------------------------------------------------------------
 
-SceneObject* Camera(engine::Scene& scene, const char* name, float distance, bool active) {
+SceneObject* Camera(engine::Scene& scene, const char* name, float distance, const ViewLens& lens,
+                    bool active) {
     SceneObject* object = scene.Create(name);
     object->SetTag(engine::Camera::MAIN_CAMERA_TAG);
     // Facing the guns, which point back along -Z at it.
@@ -450,13 +460,36 @@ SceneObject* Camera(engine::Scene& scene, const char* name, float distance, bool
     camera->nearClip = 0.05f;
     camera->fieldOfView = 50.0f;
     object->AddComponent<engine::Collider>(
-        engine::Collider::Box({6.0f, 6.0f, 0.02f}, {0.0f, 0.0f, PANE_DISTANCE}));
+        engine::Collider::Box({6.0f, 6.0f, 0.02f}, {0.0f, 0.0f, lens.paneDistance}));
     object->AddComponent<engine::AudioSource>();
     object->SetActive(active);
     return object;
 }
 
 // --- heads-up display ----------------------------------------------------------------------------
+
+// The card at the top of the firing view: the gun's name and a line of what it is.
+void BuildGunCard(GamePlayBuild& build, SceneObject* hud) {
+    engine::Scene& scene = build.scene;
+    using engine::UiAnchors;
+    SceneObject* card = scene.Create("GunCard", hud);
+    card->AddComponent<engine::RectLayout>(
+        UiAnchors::At({0.5f, 1.0f}, {660.0f, 80.0f}, {0.0f, -50.0f}));
+    auto* plate = card->AddComponent<engine::Image>();
+    plate->SetSprite(PANEL_SPRITE);
+    plate->takesTouches = false;
+    SceneObject* name =
+        AddLabel(scene, card, "Name", UiAnchors::At({0.5f, 1.0f}, {640.0f, 40.0f}, {0.0f, -24.0f}),
+                 "", 30, {0.96f, 0.70f, 0.20f, 1.0f});
+    SceneObject* line =
+        AddLabel(scene, card, "Detail", UiAnchors::At({0.5f, 0.0f}, {640.0f, 30.0f}, {0.0f, 19.0f}),
+                 "", 19, {0.88f, 0.89f, 0.91f, 1.0f});
+    auto* shows = card->AddComponent<game::GunCard>();
+    shows->title = name->GetRef();
+    shows->details = line->GetRef();
+    for (std::string_view kind : GUN_KINDS)
+        shows->kinds.emplace_back(kind);
+}
 
 void BuildHudControls(GamePlayBuild& build, SceneObject* hud, game::GunHandler& rack) {
     engine::Scene& scene = build.scene;
@@ -474,24 +507,31 @@ void BuildHudControls(GamePlayBuild& build, SceneObject* hud, game::GunHandler& 
 
     SceneObject* reload = AddControl(
         scene, hud, "ReloadButton", UiAnchors::At(bottomRight, {190.0f, 190.0f}, {-150.0f, 200.0f}),
-        build.dispatcher);
+        build.dispatcher, "RELOAD");
+    if (SceneObject* word = reload->FindChild("Text")) {
+        if (auto* text = word->GetComponent<engine::Text>()) text->fontSize = 34;
+    }
     reload->SetActive(false);
 
     AddControl(scene, hud, "SingleSemiButton",
                UiAnchors::At(bottomRight, {190.0f, 64.0f}, {-150.0f, 350.0f}), build.dispatcher,
                "SINGLE");
 
+    // The counter sits by the fire button with the round icons running off to its left from the
+    // first round, so the lit ones are always next to it whatever the magazine holds.
     SceneObject* holder = scene.Create("BulletHolder", hud);
     holder->AddComponent<engine::RectLayout>(
-        UiAnchors::At({0.5f, 0.0f}, {700.0f, 60.0f}, {0.0f, 50.0f}));
-    AddLabel(scene, holder, "Ammo", UiAnchors::At({1.0f, 0.5f}, {120.0f, 50.0f}, {-60.0f, 0.0f}),
-             "x 0", 32, {1.0f, 1.0f, 1.0f, 1.0f});
+        UiAnchors::At(bottomRight, COUNTER_ROW, COUNTER_ROW_CENTRE));
+    SceneObject* counter = AddLabel(scene, holder, "Ammo",
+                                    UiAnchors::At({1.0f, 0.5f}, {110.0f, 50.0f}, {-55.0f, 0.0f}),
+                                    "x 0", 34, COUNTER_COLOUR);
+    counter->GetComponent<engine::Text>()->alignment = engine::TextAlign::Right;
     std::vector<engine::Ref<SceneObject>> icons;
     for (int k = 0; k < MAX_ICONS; ++k) {
         SceneObject* icon = scene.Create("Round" + std::to_string(k + 1), holder);
-        const float x = -330.0f + static_cast<float>(k) * 36.0f;
+        const float x = -132.0f - static_cast<float>(k) * 26.0f;
         icon->AddComponent<engine::RectLayout>(
-            UiAnchors::At({0.5f, 0.5f}, {28.0f, 52.0f}, {x, 0.0f}));
+            UiAnchors::At({1.0f, 0.5f}, {18.0f, 44.0f}, {x, 0.0f}));
         auto* image = icon->AddComponent<engine::Image>();
         image->SetSprite(ROUND_ICON_SPRITE);
         image->takesTouches = false;
@@ -502,6 +542,15 @@ void BuildHudControls(GamePlayBuild& build, SceneObject* hud, game::GunHandler& 
     // its own magazine lights would, on clearing, leave lit the ones a bigger gun lit before it.
     for (auto& gunRef : rack.guns)
         gunRef.Get()->GetComponent<game::Ammo>()->AmmoList = icons;
+    // With the magazine empty the counter's row goes with the firing controls; the count stays in
+    // view in the same place, beside the reload button.
+    SceneObject* emptyCount = AddLabel(
+        scene, reload, "Count",
+        UiAnchors::At({0.0f, 0.0f}, {110.0f, 50.0f}, {-65.0f, COUNTER_ROW_CENTRE.y - 105.0f}),
+        "x 0", 34, EMPTY_COLOUR);
+    emptyCount->GetComponent<engine::Text>()->alignment = engine::TextAlign::Right;
+    emptyCount->AddComponent<game::TextMirror>()->source = counter->GetRef();
+    BuildGunCard(build, hud);
 
     struct RotateControl {
         const char* name;
@@ -552,9 +601,9 @@ void BuildGamePlayWeapons(GamePlayBuild& build) {
     // The three viewing cameras, unless another part of the scene made them already.
     SceneObject* close = scene.Find("CloseCamera");
     if (close == nullptr) {
-        close = Camera(scene, "CloseCamera", CLOSE_DISTANCE, false);
-        Camera(scene, "MediumCamera", MEDIUM_DISTANCE, true);
-        Camera(scene, "FarCamera", FAR_DISTANCE, false);
+        close = Camera(scene, "CloseCamera", CLOSE_DISTANCE, CLOSE_LENS, false);
+        Camera(scene, "MediumCamera", MEDIUM_DISTANCE, MEDIUM_LENS, true);
+        Camera(scene, "FarCamera", FAR_DISTANCE, FAR_LENS, false);
     }
     SceneObject* holder = scene.Find("GunHolder");
     if (holder == nullptr) {

@@ -2,8 +2,10 @@
 
 #include "content/GamePlayScene.h"
 #include "content/GunNames.h"
+#include "content/GunViews.h"
 #include "content/UiBuild.h"
 #include "content/assets/GunModels.h"
+#include "content/assets/RangeModels.h"
 #include "content/assets/SoundSynth.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
@@ -12,14 +14,18 @@
 #include "engine/animation/AnimationPlayer.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/RawImage.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "game/presentation/Blink.h"
 #include "game/presentation/CameraSwitch.h"
 #include "game/presentation/Developer.h"
 #include "game/presentation/FadeOut.h"
+#include "game/presentation/FiringRange.h"
 #include "game/presentation/GameLogo.h"
 #include "game/presentation/GamePlay.h"
+#include "game/presentation/GunFraming.h"
 #include "game/presentation/MainMenu.h"
 #include "game/presentation/Rotator.h"
 #include "game/presentation/ShowOnEnable.h"
@@ -86,6 +92,92 @@ void AddPickBox(SceneObject& gun, const GunModel& model) {
     const glm::vec3 size = glm::max(hi - lo, glm::vec3(PICK_BOX_MIN));
     auto* box = gun.AddComponent<engine::Collider>(engine::Collider::Box(size, (lo + hi) * 0.5f));
     box->solid = false;
+}
+
+// Each viewing camera gets a pose for every gun, fitted to that gun's mesh through the camera's
+// own lens, so whichever one is on shows the gun on show well.
+void FitViewingCameras(engine::Scene& scene) {
+    SceneObject* holder = scene.Find("GunHolder");
+    if (holder == nullptr) return;
+    const std::vector<GunModel>& models = AllGunModels();
+    const size_t count = std::min(models.size(), holder->Children().size());
+    const ViewLens lenses[] = {CLOSE_LENS, MEDIUM_LENS, FAR_LENS};
+    for (size_t c = 0; c < std::size(VIEW_CAMERAS); ++c) {
+        SceneObject* camera = scene.Find(VIEW_CAMERAS[c]);
+        if (camera == nullptr) continue;
+        auto* framing = camera->AddComponent<game::GunFraming>();
+        framing->widthShare = WIDTH_SHARE;
+        framing->heightShare = HEIGHT_SHARE;
+        for (size_t i = 0; i < count; ++i) {
+            ViewLens lens = lenses[c];
+            // A bolt is seen in flight before it sticks in the screen; a bullet is too fast to.
+            if (models[i].name == "Crossbow") lens.muzzleGap = 0.25f;
+            const GunView view =
+                FitGunView(models[i], holder->Children()[i]->GetTransform().LocalToWorld(), lens);
+            framing->poses.push_back({view.position, view.rotation, view.extent});
+        }
+    }
+}
+
+/// A mesh that lives as long as the scene's objects need it.
+std::shared_ptr<const engine::MeshData> Shared(engine::MeshData mesh) {
+    return std::make_shared<const engine::MeshData>(std::move(mesh));
+}
+
+// The booth the gun is shown in: its bench's top is the casings' floor, so that they land on what
+// the player sees, and it faces the viewing cameras.
+void BuildFiringRange(engine::Scene& scene) {
+    SceneObject* holder = scene.Find("GunHolder");
+    SceneObject* floor = scene.Find("Floor");
+    if (holder == nullptr || floor == nullptr) return;
+    const std::vector<GunModel>& models = AllGunModels();
+    const size_t count = std::min(models.size(), holder->Children().size());
+    const auto* ground = floor->GetComponent<engine::Collider>();
+    const float benchTop = floor->GetTransform().Position().y +
+                           (ground != nullptr ? ground->center.y + ground->size.y * 0.5f : 0.0f);
+    // Turned to face the way the viewing cameras look, on the whole.
+    glm::vec3 look{0.0f};
+    for (const char* name : VIEW_CAMERAS) {
+        if (SceneObject* camera = scene.Find(name)) {
+            if (const auto* framing = camera->GetComponent<game::GunFraming>()) {
+                for (const game::GunFraming::Pose& pose : framing->poses)
+                    look += pose.rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+            }
+        }
+    }
+    const float yaw = std::atan2(look.x, look.z);
+    SceneObject* range = scene.Create("FiringRange");
+    const glm::vec3 centre = holder->GetTransform().Position();
+    range->GetTransform().SetLocalPosition({centre.x, benchTop, centre.z});
+    range->GetTransform().SetLocalRotation(glm::angleAxis(yaw, glm::vec3(0.0f, 1.0f, 0.0f)));
+    // Lit like a booth: less light from everywhere, so the lamp's key and the cool fill model the
+    // guns, tight highlights on their metal and a rim that lifts dark guns off the wall.
+    auto* lighting = range->AddComponent<engine::SceneLighting>();
+    lighting->settings.keyColor = {1.05f, 0.98f, 0.88f};
+    lighting->settings.fillColor = {0.20f, 0.25f, 0.34f};
+    lighting->settings.skyAmbient = {0.20f, 0.22f, 0.26f};
+    lighting->settings.groundAmbient = {0.06f, 0.055f, 0.05f};
+    lighting->settings.specular = 0.9f;
+    lighting->settings.shininess = 60.0f;
+    lighting->settings.rim = 0.35f;
+    auto* keeper = range->AddComponent<game::FiringRange>();
+    keeper->holder = holder->GetRef();
+    SceneObject* booth = scene.Create("Booth", range);
+    engine::MeshData walls = BuildRangeBooth();
+    walls.shine = 0.25f;  // wood, paint and card: matte beside the guns' metal
+    booth->AddComponent<engine::MeshRenderer>()->mesh = Shared(std::move(walls));
+    SceneObject* lamp = scene.Create("Lamp", booth);
+    lamp->AddComponent<engine::MeshRenderer>()->mesh = Shared(BuildRangeLamp());
+    booth->SetActive(false);
+    keeper->setting = booth->GetRef();
+    for (size_t i = 0; i < count; ++i) {
+        SceneObject* shadow = scene.Create(std::string(models[i].name) + " Shadow", range);
+        // A hair above the bench's mat, so the two never fight over depth.
+        shadow->GetTransform().SetLocalPosition({0.0f, 0.007f, 0.0f});
+        shadow->AddComponent<engine::MeshRenderer>()->mesh = Shared(BuildContactShadow(models[i]));
+        shadow->SetActive(false);
+        keeper->shadows.push_back(shadow->GetRef());
+    }
 }
 
 SceneObject* BuildSelectCamera(engine::Scene& scene) {
@@ -218,6 +310,8 @@ void BuildGamePlayPresentation(GamePlayBuild& build) {
     engine::Scene& scene = build.scene;
     MoveFiringRangeToPlayPosition(scene);
     BuildTurntable(scene);
+    FitViewingCameras(scene);
+    BuildFiringRange(scene);
     SceneObject* selectCamera = BuildSelectCamera(scene);
     BuildPicks(build, *selectCamera);
     auto* showcase = scene.Create("Showcase")->AddComponent<game::Showcase>();

@@ -15,6 +15,8 @@ const glm::vec4 PRESSED_EDGE{0.55f, 0.30f, 0.02f, 1.0f};
 // The fire button is red so the eye finds it at once.
 const glm::vec4 FIRE_FILL{0.80f, 0.13f, 0.10f, 0.96f};
 const glm::vec4 FIRE_PRESSED{1.0f, 0.38f, 0.26f, 1.0f};
+// Its rim and sight mark are light, to read on the red.
+const glm::vec4 FIRE_EDGE{1.0f, 0.92f, 0.86f, 1.0f};
 
 struct Look {
     const char* control;
@@ -42,7 +44,7 @@ constexpr Look LOOKS[] = {
     {"PreviousGunButton", "\u25C0"},
     {"SelectButton", ""},
     {"SingleSemiButton", ""},
-    {"FireButton", ""},
+    {"FireButton", "\u25CE"},
     {"ReloadButton", ""},
     {"RotateLeftButton", "\u21BA"},
     {"RotateRightButton", "\u21BB"},
@@ -83,7 +85,7 @@ const std::vector<std::string>& ControlNames() {
 
 void RegisterControlLook(std::string_view control, std::string_view glyph) {
     if (control == "FireButton") {
-        Register(control, glyph, FIRE_FILL, REST_EDGE, FIRE_PRESSED, PRESSED_EDGE);
+        Register(control, glyph, FIRE_FILL, FIRE_EDGE, FIRE_PRESSED, FIRE_EDGE);
         return;
     }
     Register(control, glyph, REST_FILL, REST_EDGE, PRESSED_FILL, PRESSED_EDGE);

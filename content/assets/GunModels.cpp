@@ -490,19 +490,20 @@ GunModel WalterP22() {
     Draft gun{"Walter P22"};
     Shape& body = gun.Body();
     body.Box({0, -0.021f, 0.015f}, {0.022f, 0.016f, 0.135f}, BLACK_POLYMER);
-    body.Box({0, -0.078f, -0.045f}, {0.027f, 0.1f, 0.046f}, BLACK_POLYMER, 15.0f);
+    body.Box({0, -0.068f, -0.045f}, {0.027f, 0.08f, 0.046f}, BLACK_POLYMER, 15.0f);
     body.TriggerGuard(-0.029f, 0.01f, 0.05f, BLACK_POLYMER);
-    body.Rod({0, 0.004f, 0.1015f}, 0.0055f, 0.005f, BLUED_STEEL);
-    body.Rod({0, 0.004f, 0.1045f}, 0.0025f, 0.001f, BORE);
+    // The long-barrelled model: its slide runs well past the frame.
+    body.Rod({0, 0.004f, 0.1165f}, 0.0055f, 0.005f, BLUED_STEEL);
+    body.Rod({0, 0.004f, 0.1195f}, 0.0025f, 0.001f, BORE);
     gun.Part("Slide", {0, 0.0f, 0.015f})
-        .Box({0, 0.0f, 0.015f}, {0.024f, 0.03f, 0.17f}, GUN_METAL)
-        .Box({0, 0.018f, 0.093f}, {0.004f, 0.006f, 0.006f}, BLACK_POLYMER)
+        .Box({0, 0.0f, 0.0225f}, {0.024f, 0.03f, 0.185f}, GUN_METAL)
+        .Box({0, 0.018f, 0.108f}, {0.004f, 0.006f, 0.006f}, BLACK_POLYMER)
         .Box({0, 0.018f, -0.063f}, {0.018f, 0.006f, 0.006f}, BLACK_POLYMER)
         .Box({-0.0125f, 0.004f, 0.02f}, {0.002f, 0.012f, 0.03f}, BORE);
     gun.Part("Magazine", {0, -0.03f, -0.04f})
-        .Box({0, -0.075f, -0.05f}, {0.018f, 0.09f, 0.03f}, GUN_METAL, 15.0f)
-        .Box({0, -0.127f, -0.064f}, {0.026f, 0.008f, 0.046f}, BLACK_POLYMER, 15.0f);
-    gun.muzzle = {0, 0.004f, 0.105f};
+        .Box({0, -0.066f, -0.05f}, {0.018f, 0.072f, 0.03f}, GUN_METAL, 15.0f)
+        .Box({0, -0.108f, -0.06f}, {0.026f, 0.008f, 0.046f}, BLACK_POLYMER, 15.0f);
+    gun.muzzle = {0, 0.004f, 0.12f};
     gun.shellEject = {-0.013f, 0.006f, 0.02f};
     return Finish(std::move(gun));
 }
@@ -569,7 +570,7 @@ GunModel GatlinMinigun() {
         const glm::vec2 at = 0.032f * glm::vec2{std::cos(angle), std::sin(angle)};
         cluster.Pipe({at, middle}, 0.0105f, 0.005f, BARREL_LENGTH, BRIGHT_STEEL, 10);
     }
-    for (const float clamp : {0.25f, 0.52f, 0.82f}) {
+    for (const float clamp : {0.25f, 0.52f, 0.63f}) {
         cluster.Rod({0, 0, CLUSTER_BACK + clamp}, 0.046f, 0.018f, BLUED_STEEL, Axis::Z, FINE);
     }
     gun.muzzle = {0, 0, CLUSTER_BACK + BARREL_LENGTH};
@@ -673,7 +674,7 @@ GunModel DesertEagle9mm() {
     body.Box({0, 0.026f, 0.115f}, {0.01f, 0.008f, 0.12f}, BRIGHT_STEEL);
     body.Rod({0, 0.006f, 0.1755f}, 0.006f, 0.001f, BORE);
     body.Box({0, -0.036f, 0.03f}, {0.03f, 0.022f, 0.16f}, BLACK_POLYMER);
-    body.Box({0, -0.095f, -0.04f}, {0.032f, 0.11f, 0.052f}, BLACK_POLYMER, 16.0f);
+    body.Box({0, -0.085f, -0.04f}, {0.032f, 0.09f, 0.052f}, BLACK_POLYMER, 16.0f);
     body.TriggerGuard(-0.047f, 0.035f, 0.06f, BLACK_POLYMER);
     body.Box({0, 0.018f, -0.088f}, {0.012f, 0.018f, 0.014f}, BLUED_STEEL, 30.0f);
     gun.Part("Slide", {0, 0.002f, -0.01f})
@@ -681,8 +682,8 @@ GunModel DesertEagle9mm() {
         .Box({0, 0.028f, -0.07f}, {0.02f, 0.008f, 0.01f}, BLACK_POLYMER)
         .Box({-0.0175f, 0.005f, 0.01f}, {0.002f, 0.016f, 0.04f}, BORE);
     gun.Part("Magazine", {0, -0.047f, -0.035f})
-        .Box({0, -0.1f, -0.05f}, {0.022f, 0.1f, 0.04f}, GUN_METAL, 16.0f)
-        .Box({0, -0.152f, -0.066f}, {0.034f, 0.01f, 0.056f}, BLACK_POLYMER, 16.0f);
+        .Box({0, -0.09f, -0.05f}, {0.022f, 0.08f, 0.04f}, GUN_METAL, 16.0f)
+        .Box({0, -0.132f, -0.062f}, {0.034f, 0.01f, 0.056f}, BLACK_POLYMER, 16.0f);
     gun.muzzle = {0, 0.006f, 0.176f};
     gun.shellEject = {-0.018f, 0.01f, 0.01f};
     return Finish(std::move(gun));

@@ -9,6 +9,7 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include <cstdint>
@@ -27,6 +28,21 @@ struct DrawCamera {
     glm::mat4 projection{1.0f};
     /// False when no main camera is on (splash, loading): the view is the fallback one.
     bool fromScene = false;
+};
+
+/// How the 3D view is lit, as the scene sets it (engine/render/SceneLighting.h): a key light over
+/// the viewer's shoulder, a fill from the other side, a sky and ground ambient, highlights and a
+/// rim that lifts dark shapes off what is behind them. The defaults are the lighting of a scene
+/// that sets none.
+struct DrawLighting {
+    glm::vec3 keyColor{1.0f, 0.97f, 0.9f};
+    glm::vec3 fillColor{0.18f, 0.22f, 0.28f};
+    glm::vec3 skyAmbient{0.32f, 0.34f, 0.38f};
+    glm::vec3 groundAmbient{0.10f, 0.09f, 0.08f};
+    /// Strength and tightness of the key light's highlights, on a mesh of full shine.
+    float specular = 0.35f;
+    float shininess = 40.0f;
+    float rim = 0.2f;
 };
 
 /// A mesh at its place in the world. Emissive meshes draw unlit; a mesh with see-through corners
@@ -110,6 +126,7 @@ struct DrawList {
     /// The render-to-texture pass: the pictures this frame's interface shows, in the order first
     /// shown. A renderer draws each one it has not drawn yet before the frame, and keeps it.
     std::vector<std::shared_ptr<const RenderTexture>> renderTextures;
+    DrawLighting lighting;
     /// Canvases that draw behind the 3D view, by sort order.
     std::vector<DrawPrimitive> behind;
     /// The 3D view: mesh renderers, then sprites standing in the view as cards.

@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneLighting.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ImmediateGui.h"
@@ -264,6 +265,10 @@ void BuildDrawList(World& world, const std::vector<OverlayPainter>& painters, Dr
     ClearLayer(out.behind);
     CollectUi(world, out);
     CollectCamera(world, out);
+    if (const auto* lighting = world.FindObjectOfType<SceneLighting>();
+        lighting != nullptr && lighting->Enabled()) {
+        out.lighting = lighting->settings;
+    }
     CollectMeshes(world, out);
     for (const OverlayPainter& paint : painters)
         paint(out);

@@ -23,6 +23,9 @@ struct MeshData {
     std::vector<uint32_t> indices;
     /// Drawn at full colour regardless of lighting (muzzle flashes and other glowing things).
     bool emissive = false;
+    /// How much of the light's highlights the surface shows: 1 for metal and gloss, lower for
+    /// matte walls and wood.
+    float shine = 1.0f;
 
     std::size_t TriangleCount() const { return indices.size() / 3; }
 };

@@ -8,6 +8,9 @@
 #include "game/state/GameStatus.h"
 #include "game/state/Report.h"
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 namespace game {
 
 void shell::DeclareOperations() {
@@ -61,6 +64,15 @@ void arrow::OnCollision(const engine::Collision& collision) {
     const glm::vec3 contact = collision.contacts.front().point;
     Object().SetParent(collision.object, true);
     GetTransform().SetPosition(contact);
+    if (collision.object->Tag() == "MainCamera") {
+        // In the screen's glass the bolt is seen from the player's side: its point towards
+        // them, its shaft leaning back into the scene a little along the way it came, instead
+        // of lying across the glass at the slant it was fired at.
+        const glm::vec3 towardsPlayer = -collision.object->GetTransform().Forward();
+        const glm::vec3 leaning = glm::normalize(towardsPlayer * 0.8f + forward * 0.2f);
+        GetTransform().SetRotation(
+            glm::quatLookAtLH(leaning, collision.object->GetTransform().Up()));
+    }
     if (auto* hitBody = collision.object->GetComponent<engine::RigidBody>()) {
         hitBody->AddForceAtPosition(forward * 100.0f, contact);
     }

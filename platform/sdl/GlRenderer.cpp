@@ -50,6 +50,14 @@ uniform vec3 uEye;
 uniform vec3 uKey;
 uniform vec3 uFill;
 uniform int uEmissive;
+uniform vec3 uKeyColor;
+uniform vec3 uFillColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform float uSpecular;
+uniform float uShininess;
+uniform float uRim;
+uniform float uShine;
 out vec4 fragColor;
 void main() {
     vec4 base = vColor;
@@ -62,12 +70,12 @@ void main() {
     vec3 v = normalize(uEye - vWorld);
     float key = max(dot(n, uKey), 0.0);
     float fill = max(dot(n, uFill), 0.0);
-    vec3 ambient = mix(vec3(0.10, 0.09, 0.08), vec3(0.32, 0.34, 0.38), 0.5 + 0.5 * n.y);
+    vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
     vec3 h = normalize(uKey + v);
-    float spec = pow(max(dot(n, h), 0.0), 40.0) * key;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.2;
-    vec3 lit = base.rgb * (ambient + key * vec3(1.0, 0.97, 0.9) + fill * vec3(0.45, 0.55, 0.7) * 0.4)
-             + vec3(spec * 0.35 + rim);
+    float spec = pow(max(dot(n, h), 0.0), uShininess) * key * uSpecular * uShine;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;
+    vec3 lit = base.rgb * (ambient + key * uKeyColor + fill * uFillColor)
+             + uKeyColor * spec + vec3(rim);
     fragColor = vec4(pow(clamp(lit, 0.0, 1.0), vec3(1.0 / 2.2)), base.a);
 }
 )";
@@ -230,6 +238,7 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const engine::Mesh
     gpu.keep = mesh;
     gpu.lastUsed = frame_;
     gpu.count = static_cast<int>(mesh->indices.size());
+    gpu.shine = mesh->shine;
     gpu.translucent =
         mesh->emissive || std::any_of(mesh->vertices.begin(), mesh->vertices.end(),
                                       [](const engine::Vertex& v) { return v.color.a < 0.999f; });
@@ -437,6 +446,18 @@ void GlRenderer::DrawScene(const engine::DrawList& frame, const FrameExtras& ext
     gl::Uniform3f(gl::GetUniformLocation(meshProgram_, "uEye"), eye.x, eye.y, eye.z);
     gl::Uniform3f(gl::GetUniformLocation(meshProgram_, "uKey"), key.x, key.y, key.z);
     gl::Uniform3f(gl::GetUniformLocation(meshProgram_, "uFill"), fill.x, fill.y, fill.z);
+    const engine::DrawLighting& light = frame.lighting;
+    auto colour = [this](const char* name, glm::vec3 c) {
+        gl::Uniform3f(gl::GetUniformLocation(meshProgram_, name), c.r, c.g, c.b);
+    };
+    colour("uKeyColor", light.keyColor);
+    colour("uFillColor", light.fillColor);
+    colour("uSky", light.skyAmbient);
+    colour("uGround", light.groundAmbient);
+    gl::Uniform1f(gl::GetUniformLocation(meshProgram_, "uSpecular"), light.specular);
+    gl::Uniform1f(gl::GetUniformLocation(meshProgram_, "uShininess"), light.shininess);
+    gl::Uniform1f(gl::GetUniformLocation(meshProgram_, "uRim"), light.rim);
+    const int uShine = gl::GetUniformLocation(meshProgram_, "uShine");
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::Disable(GL_CULL_FACE);
@@ -452,6 +473,7 @@ void GlRenderer::DrawScene(const engine::DrawList& frame, const FrameExtras& ext
             blending = true;
         }
         gl::Uniform1i(uEmissive, batch.emissive ? 1 : 0);
+        gl::Uniform1f(uShine, batch.mesh->shine);
         gl::BindVertexArray(batch.mesh->vao);
         gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         const size_t base = batch.first * sizeof(Instance);

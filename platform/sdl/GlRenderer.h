@@ -58,6 +58,7 @@ class GlRenderer {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int count = 0;
         bool translucent = false;
+        float shine = 1.0f;
         std::shared_ptr<const engine::MeshData> keep;  // keeps the key's address unique
         int64_t lastUsed = 0;
     };

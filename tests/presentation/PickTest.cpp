@@ -70,6 +70,9 @@ TEST_F(PickTest, EveryGunOnTheTurntableIsPickedWhereverItHasTurnedTo) {
         Frame([at, gun](engine::Input& in) { in.BeginTouch(gun, at); });
         EXPECT_EQ(Picked(), &Gun()) << Gun().Name();
         Frame([gun](engine::Input& in) { in.EndTouch(gun); });
+        // The tap took it into the firing view; the next gun is picked on the selection screen.
+        game::GameStatus::SetCanvasScreen("BackCanvas", "SelectWeaponPanel");
+        Frames(1);
     }
 }
 

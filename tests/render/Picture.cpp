@@ -71,11 +71,19 @@ int Picture::DistinctColours(const Region& region) const {
 }
 
 double Picture::Changed(const Picture& other, const Region& region, int tolerance) const {
+    return Changed(other, region, tolerance, Region{});
+}
+
+double Picture::Changed(const Picture& other, const Region& region, int tolerance,
+                        const Region& except) const {
     long long hits = 0, total = 0;
     for (int y = region.y; y < region.y + region.height; ++y) {
         for (int x = region.x; x < region.x + region.width; ++x) {
             if (x < 0 || y < 0 || x >= width_ || y >= height_ || x >= other.width_ ||
                 y >= other.height_)
+                continue;
+            if (x >= except.x && x < except.x + except.width && y >= except.y &&
+                y < except.y + except.height)
                 continue;
             ++total;
             if (!Near(At(x, y), other.At(x, y), tolerance)) ++hits;

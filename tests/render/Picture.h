@@ -44,6 +44,9 @@ class Picture {
     /// Share of pixels of the region that differ (by more than `tolerance` in a channel) from the
     /// same pixels of `other`.
     double Changed(const Picture& other, const Region& region, int tolerance = 24) const;
+    /// The same, leaving out the pixels inside `except`.
+    double Changed(const Picture& other, const Region& region, int tolerance,
+                   const Region& except) const;
     Region Whole() const { return {0, 0, width_, height_}; }
 
   private:

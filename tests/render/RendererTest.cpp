@@ -113,8 +113,8 @@ TEST_F(RendererTest, MeshSitsBetweenTheBackCanvasAndTheFrontCanvas) {
     // The lit box covers the centre; the back canvas shows around it.
     EXPECT_GT(picture.Share({W / 2 - 10, H / 2 - 10, 20, 20}, green), 0.9);
     EXPECT_GT(picture.Share({W - 40, H / 2 - 10, 30, 20}, blue), 0.9);
-    // The fire control is drawn in front, in its own red.
-    EXPECT_GT(picture.Share({36, 26, 20, 20}, red), 0.9);
+    // The fire control is drawn in front, in its own red round its sight mark.
+    EXPECT_GT(picture.Share({26, 19, 8, 6}, red), 0.9);
     // The bar shows its left half only.
     EXPECT_GT(picture.Share({40, H - 20, 70, 6}, white), 0.9);
     EXPECT_LT(picture.Share({175, H - 20, 70, 6}, white), 0.05);

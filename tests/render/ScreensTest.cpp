@@ -226,9 +226,29 @@ std::vector<Widget> DrawnControls(const std::string& json, int pictureHeight) {
     return controls;
 }
 
+// The gun's own rectangle as drawn, turned to the picture's rows (origin top left).
+std::optional<Region> DrawnGun(const std::string& json, int pictureHeight) {
+    static const std::regex gun(
+        R"re("gun":\{"name":"[^"]*","x":(-?[\d.]+),"y":(-?[\d.]+),"width":([\d.]+),"height":([\d.]+))re");
+    std::smatch m;
+    const size_t drawn = json.find("\"drawn\":");
+    if (drawn == std::string::npos) return std::nullopt;
+    const std::string section = json.substr(drawn);
+    if (!std::regex_search(section, m, gun)) return std::nullopt;
+    const int x = static_cast<int>(std::stod(m[1]));
+    const int y = static_cast<int>(std::stod(m[2]));
+    const int w = static_cast<int>(std::stod(m[3]));
+    const int h = static_cast<int>(std::stod(m[4]));
+    return Region{x, pictureHeight - y - h, w, h};
+}
+
 TEST_F(ScreensTest, HeldFireOnTheMinigunLeavesEveryControlButTheFireButtonAsItWas) {
+    // Without vibration, so that the view does not shake: the booth's edges would move under
+    // every control.
     Play(
-        "until MainMenuPanel 30\nclick WeaponaryButton\nuntil SelectWeaponPanel 5\nwait 0.3\n"
+        "until MainMenuPanel 30\nclick SettingButton\nuntil SettingPanel 5\nwait 0.3\n"
+        "click VibrationButton\nwait 0.3\nclick BackButton\nuntil MainMenuPanel 5\n"
+        "click WeaponaryButton\nuntil SelectWeaponPanel 5\nwait 0.3\n"
         "click Weapon11\nuntil HudPanel 10\nwait 1.5\nshot still\n"
         "press FireButton\nwait 1.2\nshot firing\nstate firing.json\nrelease FireButton\n");
     if (HasFatalFailure() || IsSkipped()) return;
@@ -236,17 +256,22 @@ TEST_F(ScreensTest, HeldFireOnTheMinigunLeavesEveryControlButTheFireButtonAsItWa
     const Picture firing = Shot("firing");
     ASSERT_TRUE(still.Ok());
     ASSERT_TRUE(firing.Ok());
-    const std::vector<Widget> controls =
-        DrawnControls(testsupport::ReadText(folder_ + "/firing.json"), firing.Height());
+    const std::string dump = testsupport::ReadText(folder_ + "/firing.json");
+    ASSERT_NE(dump.find("\"vibration\":false"), std::string::npos) << "vibration stayed on";
+    const std::vector<Widget> controls = DrawnControls(dump, firing.Height());
     ASSERT_GE(controls.size(), 6u) << "the dump lists the controls drawn";
+    const std::optional<Region> gun = DrawnGun(dump, firing.Height());
+    ASSERT_TRUE(gun.has_value()) << "the dump gives the gun's rectangle";
     EXPECT_GT(firing.Changed(still, firing.Whole()), 0.001) << "nothing was fired";
     for (const Widget& control : controls) {
         if (control.name == "FireButton") continue;  // it shows its held look
         SCOPED_TRACE(control.name);
-        // Flashes and hits over a control, or lingering beside it, change its pixels.
+        // Flashes and hits over a control, or lingering beside it, change its pixels. The gun
+        // itself turns its barrels and recoils under the controls it reaches: those pixels are
+        // the gun's, and the flash at its muzzle is checked where the shot effects are.
         const Region around{control.rect.x - 20, control.rect.y - 20, control.rect.width + 40,
                             control.rect.height + 40};
-        EXPECT_LT(firing.Changed(still, around), 0.01);
+        EXPECT_LT(firing.Changed(still, around, 24, *gun), 0.01);
     }
 }
 

@@ -49,8 +49,10 @@ TEST_F(ProjectileTest, EachShotsEffectsLiveAsLongAsTheyShould) {
 
     // The hole sits on the pane in front of the camera, where the ray met it.
     engine::SceneObject* hole = world.Find("BulletHole(Clone)");
-    const glm::vec3 camera = world.FindWithTag("MainCamera")->GetTransform().Position();
-    EXPECT_NEAR(hole->GetTransform().Position().z, camera.z + 0.3f, 0.02f);
+    engine::SceneObject* camera = world.FindWithTag("MainCamera");
+    const glm::vec3 inView = glm::vec3(glm::inverse(camera->GetTransform().LocalToWorld()) *
+                                       glm::vec4(hole->GetTransform().Position(), 1.0f));
+    EXPECT_NEAR(inView.z, camera->GetComponent<engine::Collider>()->center.z, 0.02f);
 
     // The bullet flies at the viewer and is gone once past the camera.
     engine::SceneObject* bullet = world.Find("Bullet(Clone)");
@@ -255,8 +257,8 @@ TEST_F(ProjectileTest, ArrowSticksIntoTheScreenAndSendsDamage) {
     EXPECT_EQ(arrowObject->GetComponent<engine::RigidBody>(), nullptr);
     // Stuck: it moves with the camera and no further.
     const glm::vec3 local = arrowObject->GetTransform().LocalPosition();
-    EXPECT_NEAR(arrowObject->GetTransform().Position().z,
-                camera->GetTransform().Position().z + 0.3f, 0.1f);
+    // On the pane, in the camera's own axes (the view is turned to the gun's side).
+    EXPECT_NEAR(local.z, camera->GetComponent<engine::Collider>()->center.z, 0.1f);
     camera->GetTransform().Translate({0.5f, 0.0f, 0.0f}, engine::Space::World);
     Frames(10);
     EXPECT_EQ(arrowObject->GetTransform().LocalPosition(), local);
@@ -273,7 +275,9 @@ class ArrowTest : public WeaponsFixture {};
 
 TEST_F(ArrowTest, ArrowIntoABodyShovesItAndRidesAlong) {
     game::Player& bow = Enter(12);
-    // A free-floating crate between the bow and the screen.
+    // The screen's pane sits just in front of the muzzle; out of the way, the arrow meets the
+    // free-floating crate set in the line of fire.
+    world.FindWithTag("MainCamera")->GetComponent<engine::Collider>()->SetEnabled(false);
     engine::SceneObject* muzzle = world.FindWithTag("FiringPosition");
     engine::SceneObject* crate = world.CreateObject("Crate");
     crate->GetTransform().SetPosition(muzzle->GetTransform().Position() +
