@@ -124,11 +124,6 @@ TEST_F(JoystickTest, AxesFollowTheHeldJoystickThenTheArrowKeysThenThePlatform) {
                            static_cast<float>(device.ScreenHeight()));
     engine::Input& input = world.GetInput();
 
-    std::function<void(engine::Input&)> feed;
-    world.SetInputFeeder([&feed](engine::Input& in) {
-        if (feed) feed(in);
-        feed = nullptr;
-    });
     feed = [&](engine::Input& in) {
         in.BeginTouch(3, screen * 0.5f + glm::vec2(screen.x * 0.25f, 0.0f));
     };
