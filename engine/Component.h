@@ -31,7 +31,9 @@ class Component : public std::enable_shared_from_this<Component> {
     Component() = default;
     /// Copies the settings-bearing state of another component; bookkeeping starts fresh.
     Component(const Component& other)
-        : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
+        : std::enable_shared_from_this<Component>(),
+          enabled_(other.enabled_),
+          hooks_(other.hooks_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
@@ -95,6 +97,9 @@ class Component : public std::enable_shared_from_this<Component> {
     bool started_ = false;
     bool enabledHookState_ = false;  // whether OnEnable ran last (balances OnDisable)
     bool destroyed_ = false;
+    // The frame hooks its type has (SceneObject::AddComponent knows the type; one attached
+    // otherwise is visited for every hook, which costs time but never a call).
+    uint8_t hooks_ = ALL_HOOKS;
     std::map<std::string, std::function<void()>, std::less<>> operations_;
 };
 

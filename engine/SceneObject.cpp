@@ -121,6 +121,10 @@ bool SceneObject::SurvivesSceneLoads() const {
     return root->survivesLoads_;
 }
 
+void SceneObject::SetHooks(Component& component, uint8_t hooks) {
+    component.hooks_ = hooks;
+}
+
 void SceneObject::Attach(std::shared_ptr<Component> component) {
     component->owner_ = this;
     component->DeclareOperations();

@@ -6,6 +6,7 @@
 #include "engine/Ref.h"
 #include "engine/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +18,22 @@ namespace engine {
 class Component;
 class World;
 class Scene;
+
+/// The frame hooks a component type has of its own: the world's frame steps and interface passes
+/// visit only the components that have them.
+inline constexpr uint8_t HOOK_UPDATE = 1;
+inline constexpr uint8_t HOOK_GUI = 2;
+inline constexpr uint8_t ALL_HOOKS = HOOK_UPDATE | HOOK_GUI;
+
+/// The hooks T overrides (a hook T inherits from a base other than Component counts as its own).
+template <class T>
+constexpr uint8_t ComponentHooks() {
+    uint8_t hooks = 0;
+    if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+        hooks |= HOOK_UPDATE;
+    if constexpr (!std::is_same_v<decltype(&T::OnGui), void (Component::*)()>) hooks |= HOOK_GUI;
+    return hooks;
+}
 
 /// A named message with a number ("Damage", 10), sent to an object's components.
 struct Message {
@@ -66,6 +83,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_shared<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        SetHooks(*raw, ComponentHooks<T>());
         Attach(std::move(component));
         return raw;
     }
@@ -105,6 +123,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     friend class World;
     friend class Scene;
     void Attach(std::shared_ptr<Component> component);
+    static void SetHooks(Component& component, uint8_t hooks);
     void RefreshActive(bool parentActive);
     void CollectActiveChanges(bool parentActive, std::vector<SceneObject*>& changed);
     // Sibling lists (children, roots) keep each member's index in it current.

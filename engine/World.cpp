@@ -134,7 +134,9 @@ void World::RegisterObject(SceneObject& object) {
 }
 
 void World::RegisterComponent(Component& component, bool runHooks) {
-    state_->components.push_back(&component);
+    state_->unstarted.push_back(&component);
+    if ((component.hooks_ & HOOK_UPDATE) != 0) state_->updating.push_back(&component);
+    if ((component.hooks_ & HOOK_GUI) != 0) state_->drawing.push_back(&component);
     state_->byType[std::type_index(typeid(component))].push_back(&component);
     if (runHooks && component.owner_->activeInHierarchy_) RunCreationHooks(component);
 }
@@ -225,7 +227,9 @@ void World::FlushDestroyedComponents() {
         auto& typed = state_->byType[std::type_index(typeid(*c))];
         auto found = std::find(typed.begin(), typed.end(), c);
         if (found != typed.end()) typed.erase(found);
-        std::erase(state_->components, c);
+        std::erase(state_->unstarted, c);
+        std::erase(state_->updating, c);
+        std::erase(state_->drawing, c);
         auto& owned = c->owner_->components_;
         std::erase_if(owned, [c](const std::shared_ptr<Component>& p) { return p.get() == c; });
     }
@@ -334,23 +338,28 @@ void World::Step(double realSeconds) {
     inStep_ = false;
 }
 
+// Components made during a pass wait for the next frame's: each pass walks the list as it was.
 void World::RunStarts() {
-    const size_t n = state_->components.size();
+    std::vector<Component*>& unstarted = state_->unstarted;
+    const size_t n = unstarted.size();
+    bool anyStarted = false;
     for (size_t i = 0; i < n; ++i) {
-        Component* c = state_->components[i];
+        Component* c = unstarted[i];
         if (c->destroyed_ || c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_)
             continue;
         // An object destroyed in its creation hook never gets its first frame.
         if (c->owner_->destroyPending_) continue;
         c->started_ = true;
+        anyStarted = true;
         c->Start();
     }
+    if (anyStarted) std::erase_if(unstarted, [](Component* c) { return c->started_; });
 }
 
 void World::RunUpdates() {
-    const size_t n = state_->components.size();
+    const size_t n = state_->updating.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = state_->components[i];
+        Component* c = state_->updating[i];
         if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_)
             continue;
         c->Update();
@@ -358,9 +367,9 @@ void World::RunUpdates() {
 }
 
 void World::RunGui() {
-    const size_t n = state_->components.size();
+    const size_t n = state_->drawing.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = state_->components[i];
+        Component* c = state_->drawing[i];
         if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_)
             continue;
         c->OnGui();
@@ -416,7 +425,10 @@ void World::FlushDestroyed() {
             }
         }
         UnindexAll(doomed);
-        std::erase_if(state_->components, [](Component* c) { return c->destroyed_; });
+        auto gone = [](Component* c) { return c->destroyed_; };
+        std::erase_if(state_->unstarted, gone);
+        std::erase_if(state_->updating, gone);
+        std::erase_if(state_->drawing, gone);
         for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
             DestroyNow(**it);
     }

@@ -43,7 +43,12 @@ struct WorldState {
     std::vector<std::shared_ptr<SceneObject>> objects;
     std::unordered_map<SceneObject*, size_t> objectSlots;
     std::vector<SceneObject*> roots;
-    std::vector<Component*> components;  // creation order
+    // The components each pass of the frame visits, in creation order: those not started yet
+    // (every component, until its first frame), those with a frame step, those with an
+    // interface pass.
+    std::vector<Component*> unstarted;
+    std::vector<Component*> updating;
+    std::vector<Component*> drawing;
     std::unordered_map<std::type_index, std::vector<Component*>> byType;
     std::vector<SceneObject*> pendingDestroy;
     // Storage FlushDestroyed keeps between frames.

@@ -30,6 +30,63 @@ TEST_F(LifecycleTest, HooksRunInFrameOrderAndStartOnlyOnce) {
                                         "b:gui", "a:update", "b:update", "a:gui", "b:gui"}));
 }
 
+// Components with some of the frame hooks, for the per-hook lists the world keeps.
+class OnlyStart : public engine::ClonableComponent<OnlyStart> {
+  public:
+    explicit OnlyStart(std::vector<std::string>* out = nullptr) : out_(out) {}
+    void Start() override { out_->push_back(Object().Name() + ":start"); }
+    std::vector<std::string>* out_;
+};
+class OnlyUpdate : public engine::ClonableComponent<OnlyUpdate> {
+  public:
+    explicit OnlyUpdate(std::vector<std::string>* out = nullptr) : out_(out) {}
+    void Update() override { out_->push_back(Object().Name() + ":update"); }
+    std::vector<std::string>* out_;
+};
+class OnlyGui : public engine::Component {
+  public:
+    explicit OnlyGui(std::vector<std::string>* out) : out_(out) {}
+    void OnGui() override { out_->push_back(Object().Name() + ":gui"); }
+    std::vector<std::string>* out_;
+};
+class Quiet : public engine::Component {};
+class InheritsHooks : public Journal {
+  public:
+    using Journal::Journal;
+};
+static_assert(engine::ComponentHooks<Quiet>() == 0);
+static_assert(engine::ComponentHooks<OnlyStart>() == 0);
+static_assert(engine::ComponentHooks<OnlyUpdate>() == engine::HOOK_UPDATE);
+static_assert(engine::ComponentHooks<OnlyGui>() == engine::HOOK_GUI);
+static_assert(engine::ComponentHooks<InheritsHooks>() == engine::ALL_HOOKS);
+
+TEST_F(LifecycleTest, EachPassVisitsTheComponentsWithItsHookInCreationOrder) {
+    std::vector<std::string> journal;
+    world.CreateObject("U")->AddComponent<OnlyUpdate>(&journal);
+    world.CreateObject("G")->AddComponent<OnlyGui>(&journal);
+    SceneObject* quiet = world.CreateObject("Q");
+    auto* q = quiet->AddComponent<Quiet>();
+    world.CreateObject("S")->AddComponent<OnlyStart>(&journal);
+    world.CreateObject("I")->AddComponent<InheritsHooks>("i", &journal);
+    journal.clear();
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"S:start", "i:start", "U:update", "i:update",
+                                                 "G:gui", "i:gui"}));
+    EXPECT_TRUE(q->HasStarted()) << "a component without hooks starts all the same";
+
+    // A clone keeps its hooks; a destroyed object leaves every pass.
+    engine::TemplateObject templ("T");
+    templ.Root()->AddComponent<OnlyUpdate>(&journal);
+    templ.Root()->AddComponent<OnlyStart>(&journal);
+    world.Instantiate(templ, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
+    world.Destroy(world.Find("G"));
+    journal.clear();
+    Frames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"T(Clone):start", "U:update", "i:update",
+                                                 "T(Clone):update", "i:gui", "U:update", "i:update",
+                                                 "T(Clone):update", "i:gui"}));
+}
+
 TEST_F(LifecycleTest, InactiveObjectGetsCreationHookOnFirstActivationOnly) {
     std::vector<std::string> journal;
     SceneObject* parent = world.CreateObject("Parent");
