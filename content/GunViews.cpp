@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <string>
 #include <vector>
 
 namespace content {
@@ -37,19 +39,24 @@ struct Extent {
     float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f, nearest = 1e9f;
 };
 
+// The fit measures every point of the gun some thousands of times: in plain arithmetic, in the
+// same order as the vector functions, it costs a debug build a fraction of what they do.
 Extent Measure(const std::vector<glm::vec3>& points, glm::vec3 eye, const Frame& f) {
     Extent e;
+    const float fx = f.forward.x, fy = f.forward.y, fz = f.forward.z;
+    const float rx = f.right.x, ry = f.right.y, rz = f.right.z;
+    const float ux = f.up.x, uy = f.up.y, uz = f.up.z;
     for (const glm::vec3& p : points) {
-        const glm::vec3 d = p - eye;
-        const float depth = glm::dot(d, f.forward);
-        e.nearest = std::min(e.nearest, depth);
+        const float dx = p.x - eye.x, dy = p.y - eye.y, dz = p.z - eye.z;
+        const float depth = dx * fx + dy * fy + dz * fz;
+        if (depth < e.nearest) e.nearest = depth;
         if (depth <= 1e-4f) continue;
-        const float x = glm::dot(d, f.right) / depth;
-        const float y = glm::dot(d, f.up) / depth;
-        e.left = std::min(e.left, x);
-        e.right = std::max(e.right, x);
-        e.bottom = std::min(e.bottom, y);
-        e.top = std::max(e.top, y);
+        const float x = (dx * rx + dy * ry + dz * rz) / depth;
+        const float y = (dx * ux + dy * uy + dz * uz) / depth;
+        if (x < e.left) e.left = x;
+        if (x > e.right) e.right = x;
+        if (y < e.bottom) e.bottom = y;
+        if (y > e.top) e.top = y;
     }
     return e;
 }
@@ -154,7 +161,9 @@ float FieldOfViewFor(glm::vec2 extent, float aspect) {
     return game::GunFraming::FieldOfView(extent, aspect, WIDTH_SHARE, HEIGHT_SHARE);
 }
 
-GunView FitGunView(const GunModel& model, const glm::mat4& gunToWorld, const ViewLens& lens) {
+namespace {
+
+GunView FitFresh(const GunModel& model, const glm::mat4& gunToWorld, const ViewLens& lens) {
     std::vector<glm::vec3> points;
     glm::vec3 low{1e9f}, high{-1e9f};
     for (const GunPart& part : model.parts) {
@@ -166,6 +175,12 @@ GunView FitGunView(const GunModel& model, const glm::mat4& gunToWorld, const Vie
         }
     }
     if (points.empty()) return {};
+    // Flat-shaded meshes repeat each corner for every face that meets it; the fit measures every
+    // point hundreds of times, and the repeats change no extent.
+    std::sort(points.begin(), points.end(), [](const glm::vec3& a, const glm::vec3& b) {
+        return a.x != b.x ? a.x < b.x : a.y != b.y ? a.y < b.y : a.z < b.z;
+    });
+    points.erase(std::unique(points.begin(), points.end()), points.end());
     const glm::vec3 muzzle = glm::vec3(gunToWorld * glm::vec4(model.muzzle, 1.0f));
     const glm::vec3 barrel = glm::normalize(glm::mat3(gunToWorld) * model.muzzleForward);
     const glm::vec3 left = glm::normalize(glm::mat3(gunToWorld) * glm::vec3(1.0f, 0.0f, 0.0f));
@@ -187,6 +202,38 @@ GunView FitGunView(const GunModel& model, const glm::mat4& gunToWorld, const Vie
         }
     }
     return best.view;
+}
+
+struct KeptView {
+    std::string gun;
+    glm::mat4 gunToWorld;
+    ViewLens lens;
+    GunView view;
+};
+
+}  // namespace
+
+GunView FitGunView(const GunModel& model, const glm::mat4& gunToWorld, const ViewLens& lens) {
+    // Every build of the firing view fits the same guns the same way (tests and the monkey build
+    // it again and again): each fit is made once a run.
+    static std::mutex guard;
+    static std::vector<KeptView> kept;
+    const auto same = [&](const KeptView& k) {
+        return k.gun == model.name && k.gunToWorld == gunToWorld &&
+               k.lens.paneDistance == lens.paneDistance && k.lens.azimuth == lens.azimuth &&
+               k.lens.elevation == lens.elevation && k.lens.muzzleGap == lens.muzzleGap;
+    };
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        for (const KeptView& k : kept) {
+            if (same(k)) return k.view;
+        }
+    }
+    const GunView view = FitFresh(model, gunToWorld, lens);
+    const std::lock_guard<std::mutex> lock(guard);
+    if (std::none_of(kept.begin(), kept.end(), same))
+        kept.push_back({model.name, gunToWorld, lens, view});
+    return view;
 }
 
 }  // namespace content

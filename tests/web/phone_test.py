@@ -209,9 +209,11 @@ def run(args):
         for _ in range(4):
             if state["gun"]["label"] == "SEMI":
                 break
+            # Each tap is seen through before the next: on a loaded machine a fixed pause can
+            # read the label from before the tap, and a second tap skips past SEMI.
+            before = state["gun"]["label"]
             phone.tap(phone.widget(state, name="SingleSemiButton"))
-            time.sleep(0.3)
-            state = phone.state()
+            state = phone.wait("the fire mode's change", lambda s: s["gun"]["label"] != before, 5)
         check(state["gun"]["label"] == "SEMI", f"the fire mode is {state['gun']['label']}")
         held_from = ammo(state)
         fx, fy = phone.centre(phone.widget(state, name="FireButton"))
