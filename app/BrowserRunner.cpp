@@ -14,6 +14,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
+#include "game/ads/TestAdOverlay.h"
 #include "platform/sdl/SdlPlatform.h"
 
 #ifndef GUNSIM_COMPANY_NAME
@@ -104,6 +105,9 @@ int RunBrowser(const Options& options) {
     config.width = options.width;
     config.height = options.height;
     config.companyName = GUNSIM_COMPANY_NAME;
+    // The test ads' interstitial takes the taps and the back key while it is on show.
+    config.overlayTakesTap = game::TestAdTakesTap;
+    config.overlayTakesBack = game::TestAdTakesBack;
     std::string error;
     g.device = platform::SdlPlatform::Create(config, error);
     if (!g.device) {

@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/ads/TestAdOverlay.h"
 #include "platform/sdl/SdlPlatform.h"
 
 #ifndef GUNSIM_COMPANY_NAME
@@ -55,6 +56,9 @@ int RunWindow(const Options& options) {
     config.companyName = GUNSIM_COMPANY_NAME;
     config.icon = {content::LOGO_TEXT, content::LOGO_INK, content::LOGO_GROUND};
     config.bindings = DesktopControlKeys();
+    // The test ads' interstitial takes the taps and the back key while it is on show.
+    config.overlayTakesTap = game::TestAdTakesTap;
+    config.overlayTakesBack = game::TestAdTakesBack;
 
     std::filesystem::path captureDir;
     if (!options.captureDir.empty()) {

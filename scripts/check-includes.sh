@@ -6,6 +6,9 @@
 # - Inside the game an include points one way between rooms: the screens (the dispatcher that
 #   routes every control's press) sit above the weapons, so nothing in game/weapons/ includes
 #   game/screens/. The weapons reach the dispatcher through game/weapons/FiringView.h.
+# - The platform serves the engine and only reports what the device does: nothing in platform/
+#   includes the game, its scenes, the ad SDK or the app (what lies over the game, the test ads,
+#   is asked about presses through hooks the app hands the platform).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -57,5 +60,14 @@ for file in "${weapons[@]}"; do
     "game/weapons/ includes HEADER; the screens sit above the weapons (use game/weapons/FiringView.h)"
 done
 
-[ "$status" -eq 0 ] && echo "check-includes: the renderer includes only the draw list and its own files; game/weapons/ includes nothing of game/screens/"
+# The platform below the game.
+platform_files=()
+while IFS= read -r file; do platform_files+=("$file"); done < <(find platform -name '*.h' -o -name '*.cpp' | sort)
+[ "${#platform_files[@]}" -gt 0 ] || { echo "check-includes: platform/ has no files" >&2; status=1; }
+for file in "${platform_files[@]}"; do
+  check "$file" '' '^(game|content|adsdk|app)/' \
+    "platform/ includes HEADER; the platform reports what the device does and knows nothing above the engine"
+done
+
+[ "$status" -eq 0 ] && echo "check-includes: the renderer includes only the draw list and its own files; game/weapons/ includes nothing of game/screens/; platform/ nothing above the engine"
 exit "$status"

@@ -64,6 +64,28 @@ void PaintTestAds(const adsdk::AdDisplay& display, engine::DrawList& frame) {
     }
 }
 
+namespace {
+std::shared_ptr<adsdk::AdNetwork> NetworkWithInterstitialOnShow() {
+    auto network = adsdk::AdNetwork::Default();
+    if (!network || !network->Display().interstitial) return nullptr;
+    return network;
+}
+}  // namespace
+
+bool TestAdTakesTap(float x, float y) {
+    auto network = NetworkWithInterstitialOnShow();
+    if (!network) return false;
+    network->TapInterstitial(x, y);
+    return true;
+}
+
+bool TestAdTakesBack() {
+    auto network = NetworkWithInterstitialOnShow();
+    if (!network) return false;
+    network->CloseInterstitial();
+    return true;
+}
+
 void AddTestAdOverlay(engine::World& world) {
     // What is on show is kept from frame to frame, so that the strip costs no allocation.
     auto display = std::make_shared<adsdk::AdDisplay>();

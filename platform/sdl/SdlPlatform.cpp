@@ -11,7 +11,6 @@
 #include <emscripten/html5.h>
 #endif
 
-#include "adsdk/AdNetwork.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -37,12 +36,6 @@ constexpr int FIRST_WHEEL_POINTER = 64;
 constexpr float STICK_DEAD_ZONE = 0.18f;
 constexpr int SHAKE_FRAMES = 10;
 constexpr float SHAKE_AMPLITUDE = 0.008f;  // of the screen
-
-std::optional<adsdk::InterstitialScreen> InterstitialOnShow() {
-    auto network = adsdk::AdNetwork::Default();
-    if (!network) return std::nullopt;
-    return network->Display().interstitial;
-}
 
 }  // namespace
 
@@ -543,11 +536,8 @@ void SdlPlatform::PollInput(engine::World& world, engine::Input& input) {
                     break;
                 }
                 const bool back = key == SDLK_ESCAPE || key == SDLK_AC_BACK;
-                if (back && down && InterstitialOnShow()) {
-                    // The back key closes a full-screen ad before the game sees it.
-                    adsdk::AdNetwork::Default()->CloseInterstitial();
-                    break;
-                }
+                // The back key may close what lies over the game before the game sees it.
+                if (back && down && OverlayTakesBack()) break;
                 const std::string name = back ? "Escape" : SDL_GetKeyName(key);
                 const std::vector<InputBindings::Binding>& keys = config_.bindings.keys;
                 for (size_t k = 0; k < keys.size(); ++k) {
@@ -592,10 +582,8 @@ void SdlPlatform::PollInput(engine::World& world, engine::Input& input) {
                 if (event.button.which == SDL_TOUCH_MOUSEID) break;
                 const bool down = event.type == SDL_MOUSEBUTTONDOWN;
                 const glm::vec2 at = MouseToScreen(event.button.x, event.button.y);
-                if (down && InterstitialOnShow()) {
-                    adsdk::AdNetwork::Default()->TapInterstitial(
-                        at.x / static_cast<float>(screen_.x),
-                        1.0f - at.y / static_cast<float>(screen_.y));
+                if (down && OverlayTakesTap(at.x / static_cast<float>(screen_.x),
+                                            1.0f - at.y / static_cast<float>(screen_.y))) {
                     break;
                 }
                 const int button = event.button.button == SDL_BUTTON_LEFT     ? 0
@@ -615,11 +603,7 @@ void SdlPlatform::PollInput(engine::World& world, engine::Input& input) {
                 const glm::vec2 at{event.tfinger.x * static_cast<float>(screen_.x),
                                    (1.0f - event.tfinger.y) * static_cast<float>(screen_.y)};
                 if (event.type == SDL_FINGERDOWN) {
-                    if (InterstitialOnShow()) {
-                        adsdk::AdNetwork::Default()->TapInterstitial(event.tfinger.x,
-                                                                     event.tfinger.y);
-                        break;
-                    }
+                    if (OverlayTakesTap(event.tfinger.x, event.tfinger.y)) break;
                     input.BeginTouch(FingerFor(event.tfinger.fingerId), at);
                 } else if (fingers_.count(event.tfinger.fingerId) != 0) {
                     const int id = fingers_[event.tfinger.fingerId];
@@ -668,8 +652,8 @@ void SdlPlatform::PollInput(engine::World& world, engine::Input& input) {
                 }
                 const std::vector<std::string>& backs = config_.bindings.padBack;
                 if (std::find(backs.begin(), backs.end(), pressed) != backs.end()) {
-                    if (down && InterstitialOnShow()) {
-                        adsdk::AdNetwork::Default()->CloseInterstitial();
+                    if (down && OverlayTakesBack()) {
+                        // Taken by what lies over the game.
                     } else if (down) {
                         input.PressKey("Escape");
                     } else {

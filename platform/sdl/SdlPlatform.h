@@ -14,6 +14,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <memory>
@@ -42,6 +43,13 @@ struct SdlConfig {
     /// The window's icon; no text: the desktop's default.
     IconLook icon;
     InputBindings bindings;
+    /// What lies over the game may take the device's presses before the game sees them (the
+    /// test ads' full-screen interstitial): a pointer going down at (x, y), 0 to 1 from the top
+    /// left, and the back key or pad button. Each is true when it took the press. The platform only
+    /// reports; the layer that owns what is drawn over the game decides. Unset: the game has every
+    /// press.
+    std::function<bool(float x, float y)> overlayTakesTap;
+    std::function<bool()> overlayTakesBack;
 };
 
 class SdlPlatform : public engine::Platform {
@@ -135,6 +143,12 @@ class SdlPlatform : public engine::Platform {
     void ReleaseControl(engine::Input& input, int pointer);
     int FingerFor(SDL_FingerID finger);
     glm::vec2 MouseToScreen(int x, int y) const;
+    bool OverlayTakesTap(float x, float y) const {
+        return config_.overlayTakesTap && config_.overlayTakesTap(x, y);
+    }
+    bool OverlayTakesBack() const {
+        return config_.overlayTakesBack && config_.overlayTakesBack();
+    }
 
     SdlConfig config_;
     PlatformRecord record_;

@@ -2,9 +2,12 @@
 // interstitial, reloading after a failure, and the GameStatus hooks that reach it.
 
 #include "adsdk/AdNetwork.h"
+#include "adsdk/AdRequest.h"
+#include "adsdk/InterstitialAd.h"
 #include "engine/SettingsStore.h"
 #include "game/ads/AdsIntegration.h"
 #include "game/ads/Google.h"
+#include "game/ads/TestAdOverlay.h"
 #include "game/ads/TestIdentity.h"
 #include "game/state/GameStatus.h"
 #include "tests/ads/AdsFixture.h"
@@ -278,6 +281,32 @@ TEST_F(AdsFailureTest, AnEmptyAdUnitIdFailsWithTheNetworksMessage) {
     EXPECT_EQ(memory->Count(std::string("HandleFailedToReceiveAd event received with message: ") +
                             adsdk::INVALID_AD_UNIT_MESSAGE),
               1);
+}
+
+TEST_F(AdsIntegrationTest, TheInterstitialOnShowTakesTheDevicesTapsAndBackKey) {
+    // Nothing on show: the game has every press.
+    EXPECT_FALSE(game::TestAdTakesTap(0.5f, 0.5f));
+    EXPECT_FALSE(game::TestAdTakesBack());
+    const adsdk::AdRequest request = adsdk::AdRequest::Builder().AddTestDevice("SIMULATOR").Build();
+    adsdk::InterstitialAd first("first", network);
+    adsdk::InterstitialAd second("second", network);
+    first.LoadAd(request);
+    second.LoadAd(request);
+    UntilLoaded();
+    ASSERT_TRUE(first.Show());
+    // A tap on the ad is the ad's and leaves it up; the back key closes it.
+    EXPECT_TRUE(game::TestAdTakesTap(0.5f, 0.5f));
+    EXPECT_TRUE(first.IsShowing());
+    EXPECT_TRUE(game::TestAdTakesBack());
+    EXPECT_FALSE(first.IsShowing());
+    EXPECT_FALSE(game::TestAdTakesBack());
+    Frames(1);
+    // A tap on its close box closes it too.
+    ASSERT_TRUE(second.Show());
+    const adsdk::NormalizedRect close = adsdk::AdNetwork::CloseButtonRect();
+    EXPECT_TRUE(game::TestAdTakesTap(close.x + close.width / 2.0f, close.y + close.height / 2.0f));
+    EXPECT_FALSE(second.IsShowing());
+    EXPECT_FALSE(game::TestAdTakesTap(0.5f, 0.5f));
 }
 
 }  // namespace

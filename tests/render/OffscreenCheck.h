@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,7 @@ class OffscreenWorld : public ::testing::Test {
         config.offscreen = true;
         config.width = W;
         config.height = H;
+        if (configure) configure(config);
         device_ = platform::SdlPlatform::Create(config, error);
         if (!device_) {
             if (IsMissingGl(error)) GTEST_SKIP() << "offscreen GL 3.3 unavailable: " << error;
@@ -47,6 +49,8 @@ class OffscreenWorld : public ::testing::Test {
     /// The device and world are up: the fixture's own set-up may go on.
     bool Open() const { return !IsSkipped() && !HasFatalFailure(); }
 
+    /// Set before SetUp: the fixture's own settings of the device.
+    std::function<void(platform::SdlConfig&)> configure;
     engine::Log log_;
     std::unique_ptr<platform::SdlPlatform> device_;
     std::unique_ptr<engine::World> world_;

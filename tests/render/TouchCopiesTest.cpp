@@ -1,5 +1,6 @@
 // A tap on the desktop window arrives once: SDL copies touches into mouse events (and, where told
-// to, the mouse into touches); the copies must not press a second time.
+// to, the mouse into touches); the copies must not press a second time. And what lies over the
+// game (the test ads' interstitial) is asked about each press first; the platform decides nothing.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -68,6 +70,63 @@ TEST_F(TouchCopiesTest, AClickWithItsTouchCopyIsOneMousePressAndNoTouch) {
     device_->PollInput(*world_, input);
     EXPECT_TRUE(input.GetMouseButtonDown(0));
     EXPECT_EQ(input.TouchCount(), 0);
+}
+
+// The platform only reports: whether a pointer going down or the back key is the game's is for
+// what lies over the game to say, through the two hooks it was given.
+class OverlayPressTest : public TouchCopiesTest {
+  protected:
+    OverlayPressTest() {
+        configure = [this](platform::SdlConfig& config) {
+            config.overlayTakesTap = [this](float x, float y) {
+                taps.push_back({x, y});
+                return taking;
+            };
+            config.overlayTakesBack = [this] {
+                ++backs;
+                return taking;
+            };
+        };
+    }
+    static void Key(Uint32 type, SDL_Keycode key) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = key;
+        SDL_PushEvent(&event);
+    }
+
+    std::vector<glm::vec2> taps;
+    int backs = 0;
+    bool taking = false;
+};
+
+TEST_F(OverlayPressTest, EachPressIsOfferedFirstAndReachesTheGameOnlyWhenNotTaken) {
+    for (const bool take : {false, true}) {
+        SCOPED_TRACE(take ? "taken" : "left to the game");
+        taking = take;
+        taps.clear();
+        backs = 0;
+        Finger(SDL_FINGERDOWN, 1, 0.25f, 0.5f);
+        Button(SDL_MOUSEBUTTONDOWN, 0, W / 2, H / 4);
+        Key(SDL_KEYDOWN, SDLK_ESCAPE);
+        engine::Input input;
+        device_->PollInput(*world_, input);
+        // Offered as points from the top left, 0 to 1.
+        ASSERT_EQ(taps.size(), 2u);
+        EXPECT_NEAR(taps[0].x, 0.25f, 0.01f);
+        EXPECT_NEAR(taps[0].y, 0.5f, 0.01f);
+        EXPECT_NEAR(taps[1].x, 0.5f, 0.01f);
+        EXPECT_NEAR(taps[1].y, 0.25f, 0.01f);
+        EXPECT_EQ(backs, 1);
+        EXPECT_EQ(input.TouchCount(), take ? 0 : 1);
+        EXPECT_EQ(input.GetMouseButtonDown(0), !take);
+        EXPECT_EQ(input.GetKeyDown("Escape"), !take);
+        // Let go of everything before the next round.
+        Finger(SDL_FINGERUP, 1, 0.25f, 0.5f);
+        Button(SDL_MOUSEBUTTONUP, 0, W / 2, H / 4);
+        Key(SDL_KEYUP, SDLK_ESCAPE);
+        device_->PollInput(*world_, input);
+    }
 }
 
 }  // namespace
