@@ -66,12 +66,23 @@ bool PlayTo(benchmark::State& state, bench::GameWorld& game, const std::string& 
 // game, and scripts/bench.sh runs each of these benchmarks in a process of its own. Google
 // Benchmark calls a benchmark more than once while it settles on an iteration count; the set-up
 // below therefore happens once and later calls pick the game up where it is.
+// `offscreen`: on the desktop's offscreen device (the real renderer) instead of the headless one;
+// the first call decides for the process. Null, with the benchmark skipped, when it cannot open.
+bench::GameWorld* OpenSession(benchmark::State& state, bool offscreen) {
+    static std::string error;
+    static bench::GameWorld* game = [offscreen]() -> bench::GameWorld* {
+        std::unique_ptr<engine::Platform> device = bench::GameDevice(offscreen, error);
+        return device ? new bench::GameWorld(std::move(device)) : nullptr;  // lives for good
+    }();
+    if (game == nullptr) state.SkipWithError(("no offscreen device: " + error).c_str());
+    return game;
+}
 bench::GameWorld& Session() {
     static bench::GameWorld* game = new bench::GameWorld;  // lives as long as the process
     return *game;
 }
 
-bool ReachedOnce(benchmark::State& state, const std::string& text) {
+bool ReachedOnce(benchmark::State& state, bench::GameWorld& game, const std::string& text) {
     static std::string reached;
     static std::string failure;
     if (!failure.empty()) {
@@ -83,7 +94,7 @@ bool ReachedOnce(benchmark::State& state, const std::string& text) {
         state.SkipWithError("one set-up per process: run each benchmark on its own");
         return false;
     }
-    if (!PlayTo(state, Session(), text)) {
+    if (!PlayTo(state, game, text)) {
         failure = "the set-up failed earlier in this process";
         return false;
     }
@@ -103,8 +114,7 @@ double AllocationsPerFrame(bench::GameWorld& game, int frames) {
 
 // From start-up into the firing view with the gun behind that selection control.
 bool EnterFiringView(benchmark::State& state, bench::GameWorld& game, const std::string& weapon) {
-    (void)game;
-    return ReachedOnce(state,
+    return ReachedOnce(state, game,
                        "until MainMenuPanel 30\n"
                        "click WeaponaryButton\n"
                        "until SelectWeaponPanel 5\n"
@@ -129,6 +139,36 @@ void BM_GamePlayFrameIdle(benchmark::State& state) {
         game.world.Step(bench::FRAME);
     state.counters["objects"] = static_cast<double>(game.world.ObjectCount());
     state.counters["allocs_per_frame"] = AllocationsPerFrame(game, 60);
+}
+
+// The firing view at rest and the minigun's held trigger on the offscreen device: the frame with
+// the real renderer, and the allocations it makes (the renderer's own included).
+void BM_GamePlayOffscreenIdle(benchmark::State& state) {
+    bench::GameWorld* game = OpenSession(state, true);
+    if (game == nullptr || !EnterFiringView(state, *game, "Weapon11")) return;
+    for (auto _ : state)
+        game->world.Step(bench::FRAME);
+    state.counters["allocs_per_frame"] = AllocationsPerFrame(*game, 60);
+}
+
+void BM_GamePlayOffscreenMinigun(benchmark::State& state) {
+    bench::GameWorld* game = OpenSession(state, true);
+    if (game == nullptr || !EnterFiringView(state, *game, "Weapon11")) return;
+    game::Player* player = CurrentPlayer(state);
+    if (player == nullptr) return;
+    player->OnPointerDown();
+    for (int i = 0; i < 30; ++i)
+        game->world.Step(bench::FRAME);
+    for (auto _ : state) {
+        game->world.Step(bench::FRAME);
+        if (player->GetAmmo() < 10) {
+            state.PauseTiming();
+            player->ReloadChamber();
+            state.ResumeTiming();
+        }
+    }
+    player->ReloadChamber();
+    state.counters["allocs_per_frame"] = AllocationsPerFrame(*game, 12);
 }
 
 // The minigun held down in semi-automatic: a shot every 0.05 s, each with its casing, bullet,
@@ -344,7 +384,7 @@ void BM_GamePlayFrameCasings(benchmark::State& state) {
 // alternate, and each is timed until its panel is on show.
 void BM_ControlPressToAction(benchmark::State& state) {
     bench::GameWorld& game = Session();
-    if (!ReachedOnce(state, "until MainMenuPanel 30\nwait 1\n")) return;
+    if (!ReachedOnce(state, game, "until MainMenuPanel 30\nwait 1\n")) return;
     auto* dispatcher = game.world.FindObjectOfType<game::DynamicButtonClick>();
     if (dispatcher == nullptr) {
         state.SkipWithError("no control dispatcher");
@@ -382,6 +422,8 @@ void BM_ControlPressToAction(benchmark::State& state) {
 BENCHMARK(BM_GamePlayFrameIdle)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_GamePlayFrameMinigun)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_GamePlayBareBulletMinigun)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_GamePlayOffscreenIdle)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_GamePlayOffscreenMinigun)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_GamePlayFrameRevolverReload)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_GamePlayFrameCasings)
     ->Arg(0)

@@ -139,6 +139,8 @@ def side_by_side(t, runs):
     # Allocations per frame, counted by the benchmark build's operator new and Bullet's hook.
     for name, label, goal in (
             ("BM_GamePlayFrameIdle", "allocations per steady frame, firing view idle", 0),
+            ("BM_GamePlayOffscreenIdle", "allocations per steady frame, idle, offscreen", 0),
+            ("BM_GamePlayOffscreenMinigun", "allocations per frame, minigun, offscreen", None),
             ("BM_GamePlayCasingsResting/1000", "allocations per frame, 1,000 casings resting", 0),
             ("BM_GamePlayFrameMinigun", "allocations per frame, minigun (a shot's objects)",
              None),

@@ -303,8 +303,8 @@ void GlRenderer::Label(std::vector<UiVertex>& out, glm::vec2 min, glm::vec2 size
     x = std::round(x);
     const float top = std::round(tMin.y + tSize.y * 0.5f + lineHeight * 0.5f);
     const glm::vec4 shape{0.0f};
-    for (uint32_t cp : DecodeUtf8(text)) {
-        const Glyph* g = atlas_.Get(cp, px);
+    for (size_t at = 0; at < text.size();) {
+        const Glyph* g = atlas_.Get(NextCodePoint(text, at), px);
         if (g == nullptr) continue;
         if (g->width > 0) {
             const float x0 = x, x1 = x + static_cast<float>(g->width);
@@ -319,9 +319,44 @@ void GlRenderer::Label(std::vector<UiVertex>& out, glm::vec2 min, glm::vec2 size
     }
 }
 
-void GlRenderer::Emit(std::vector<UiVertex>& out, const std::vector<engine::DrawPrimitive>& layer) {
-    for (const engine::DrawPrimitive& p : layer) {
-        if (p.kind == engine::DrawPrimitive::Kind::Quad) {
+bool GlRenderer::UiShape::Same(const engine::DrawPrimitive& p) const {
+    return kind == p.kind && min == p.min && size == p.size && color == p.color && edge == p.edge &&
+           radius == p.radius && border == p.border && fontPixels == p.fontPixels &&
+           align == p.align && text == p.text;
+}
+
+void GlRenderer::UiShape::Take(const engine::DrawPrimitive& p) {
+    kind = p.kind;
+    min = p.min;
+    size = p.size;
+    color = p.color;
+    edge = p.edge;
+    radius = p.radius;
+    border = p.border;
+    fontPixels = p.fontPixels;
+    align = p.align;
+    text = p.text;  // the storage of the last text it held serves
+}
+
+void GlRenderer::Emit(std::vector<UiVertex>& out, const std::vector<engine::DrawPrimitive>& layer,
+                      UiCache& cache) {
+    // Most primitives are those of the last frame, unchanged: their vertices are copied from it
+    // rather than laid out again (the text's glyphs looked up, measured and placed). Any change
+    // of scale or of the atlas's glyph places lays everything out again.
+    const bool valid = cache.scale == scale_ && cache.atlasGeneration == atlas_.Generation();
+    const size_t layerStart = out.size();
+    for (size_t i = 0; i < layer.size(); ++i) {
+        const engine::DrawPrimitive& p = layer[i];
+        const bool cacheable = p.kind == engine::DrawPrimitive::Kind::Quad ||
+                               p.kind == engine::DrawPrimitive::Kind::Text;
+        if (i >= cache.shapes.size()) cache.shapes.emplace_back();
+        UiShape& shape = cache.shapes[i];
+        const size_t first = out.size();
+        if (valid && cacheable && shape.cached && shape.Same(p)) {
+            out.insert(
+                out.end(), cache.vertices.begin() + static_cast<std::ptrdiff_t>(shape.first),
+                cache.vertices.begin() + static_cast<std::ptrdiff_t>(shape.first + shape.count));
+        } else if (p.kind == engine::DrawPrimitive::Kind::Quad) {
             Rect(out, p.min, p.size, p.color, p.edge, p.radius, p.border);
         } else {
             const int align = p.align == engine::DrawTextAlign::Left    ? 0
@@ -329,7 +364,14 @@ void GlRenderer::Emit(std::vector<UiVertex>& out, const std::vector<engine::Draw
                                                                         : 1;
             Label(out, p.min, p.size, p.text, p.fontPixels, p.color, align);
         }
+        shape.cached = cacheable;
+        if (cacheable) shape.Take(p);
+        shape.first = first - layerStart;
+        shape.count = out.size() - first;
     }
+    cache.vertices.assign(out.begin() + static_cast<std::ptrdiff_t>(layerStart), out.end());
+    cache.scale = scale_;
+    cache.atlasGeneration = atlas_.Generation();
 }
 
 void GlRenderer::CollectUi(const engine::DrawList& frame, float pixelScale) {
@@ -337,10 +379,10 @@ void GlRenderer::CollectUi(const engine::DrawList& frame, float pixelScale) {
     front_.clear();
     scale_ = pixelScale;
     clearColor_ = frame.clearColor;
-    Emit(back_, frame.behind);
+    Emit(back_, frame.behind, uiCaches_[0]);
     // The interface over the view and the overlays go out in one call.
-    Emit(front_, frame.front);
-    Emit(front_, frame.overlay);
+    Emit(front_, frame.front, uiCaches_[1]);
+    Emit(front_, frame.overlay, uiCaches_[2]);
 }
 
 void GlRenderer::FlushUi(const std::vector<UiVertex>& vertices, glm::ivec2 screen,
@@ -381,47 +423,40 @@ void GlRenderer::DrawScene(const engine::DrawList& frame, const FrameExtras& ext
     const glm::vec3 key = glm::normalize(back + up * 0.9f + right * 0.6f);
     const glm::vec3 fill = glm::normalize(back * 0.5f - right - up * 0.3f);
 
-    struct Item {
-        GpuMesh* mesh;
-        glm::mat4 model;
-        glm::vec4 tint;
-        bool emissive;
-        float depth;
-    };
-    std::vector<Item> opaque, translucent;
+    // The lists are kept from frame to frame, so that a frame like the last allocates nothing.
+    std::vector<SceneItem>& opaque = opaque_;
+    std::vector<SceneItem>& translucent = translucent_;
+    opaque.clear();
+    translucent.clear();
     for (const engine::DrawMesh& shown : frame.meshes) {
         if (!shown.mesh) continue;
         GpuMesh* gpu = Upload(shown.mesh);
         if (gpu == nullptr) continue;
         const glm::vec4 viewPos = view * shown.model[3];
-        Item item{gpu, shown.model, shown.tint, shown.mesh->emissive, viewPos.z};
-        (gpu->translucent || shown.tint.a < 0.999f ? translucent : opaque).push_back(item);
+        std::vector<SceneItem>& into =
+            gpu->translucent || shown.tint.a < 0.999f ? translucent : opaque;
+        into.push_back(
+            {gpu, shown.model, shown.tint, shown.mesh->emissive, viewPos.z, into.size()});
     }
     if (opaque.empty() && translucent.empty()) return;
     // Opaque: grouped by mesh, any order. See-through: back to front (view z grows towards the
-    // eye), grouped only where neighbours share a mesh so that the order holds.
-    std::stable_sort(opaque.begin(), opaque.end(),
-                     [](const Item& a, const Item& b) { return a.mesh < b.mesh; });
-    std::stable_sort(translucent.begin(), translucent.end(),
-                     [](const Item& a, const Item& b) { return a.depth < b.depth; });
+    // eye), grouped only where neighbours share a mesh so that the order holds. Ties keep the
+    // list's order (a sort on the place in it too, where a stable sort would take a buffer).
+    std::sort(opaque.begin(), opaque.end(), [](const SceneItem& a, const SceneItem& b) {
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.order < b.order;
+    });
+    std::sort(translucent.begin(), translucent.end(), [](const SceneItem& a, const SceneItem& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;
+    });
 
-    struct Instance {
-        glm::mat4 model;
-        glm::vec3 normal0, normal1, normal2;
-        glm::vec4 tint;
-    };
-    struct Batch {
-        GpuMesh* mesh;
-        bool emissive;
-        bool translucent;
-        size_t first;
-        size_t count;
-    };
-    std::vector<Instance> instances;
-    instances.reserve(opaque.size() + translucent.size());
-    std::vector<Batch> batches;
-    auto collect = [&](const std::vector<Item>& items, bool seeThrough) {
-        for (const Item& item : items) {
+    using Instance = SceneInstance;
+    using Batch = SceneBatch;
+    std::vector<Instance>& instances = instances_;
+    instances.clear();
+    std::vector<Batch>& batches = batches_;
+    batches.clear();
+    auto collect = [&](const std::vector<SceneItem>& items, bool seeThrough) {
+        for (const SceneItem& item : items) {
             const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
             const bool joins = !batches.empty() && batches.back().mesh == item.mesh &&
                                batches.back().emissive == item.emissive &&

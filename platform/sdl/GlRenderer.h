@@ -13,13 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/render/DrawList.h"
 #include "platform/sdl/GlyphAtlas.h"
-
-namespace engine {
-struct DrawList;
-struct DrawPrimitive;
-struct MeshData;
-}  // namespace engine
 
 namespace platform {
 
@@ -71,10 +66,52 @@ class GlRenderer {
         glm::vec3 uvMode;  // atlas u, v, and 0 rectangle / 1 glyph
     };
 
+    // What a layer's interface primitive was last frame, and where its vertices lie in the
+    // layer's copy of them.
+    struct UiShape {
+        bool cached = false;
+        engine::DrawPrimitive::Kind kind = engine::DrawPrimitive::Kind::Quad;
+        glm::vec2 min{0.0f}, size{0.0f};
+        glm::vec4 color{0.0f}, edge{0.0f};
+        float radius = 0.0f, border = 0.0f, fontPixels = 0.0f;
+        engine::DrawTextAlign align = engine::DrawTextAlign::Centre;
+        std::string text;
+        size_t first = 0, count = 0;
+        bool Same(const engine::DrawPrimitive& p) const;
+        void Take(const engine::DrawPrimitive& p);
+    };
+    struct UiCache {
+        std::vector<UiShape> shapes;
+        std::vector<UiVertex> vertices;
+        float scale = 0.0f;
+        uint64_t atlasGeneration = 0;
+    };
+    struct SceneItem {
+        GpuMesh* mesh;
+        glm::mat4 model;
+        glm::vec4 tint;
+        bool emissive;
+        float depth;
+        size_t order;
+    };
+    struct SceneInstance {
+        glm::mat4 model;
+        glm::vec3 normal0, normal1, normal2;
+        glm::vec4 tint;
+    };
+    struct SceneBatch {
+        GpuMesh* mesh;
+        bool emissive;
+        bool translucent;
+        size_t first;
+        size_t count;
+    };
+
     GpuMesh* Upload(const std::shared_ptr<const engine::MeshData>& mesh);
     void DrawScene(const engine::DrawList& frame, const FrameExtras& extras);
     void CollectUi(const engine::DrawList& frame, float pixelScale);
-    void Emit(std::vector<UiVertex>& out, const std::vector<engine::DrawPrimitive>& layer);
+    void Emit(std::vector<UiVertex>& out, const std::vector<engine::DrawPrimitive>& layer,
+              UiCache& cache);
     void FlushUi(const std::vector<UiVertex>& vertices, glm::ivec2 screen, float pixelScale);
 
     // Primitives in screen pixels (origin bottom left), scaled to the target by the current scale.
@@ -89,6 +126,10 @@ class GlRenderer {
     GlyphAtlas atlas_;
     std::unordered_map<const engine::MeshData*, GpuMesh> meshes_;
     std::vector<UiVertex> back_, front_;
+    UiCache uiCaches_[3];  // behind, front, overlay
+    std::vector<SceneItem> opaque_, translucent_;
+    std::vector<SceneInstance> instances_;
+    std::vector<SceneBatch> batches_;
     float scale_ = 1.0f;
     glm::vec4 clearColor_{0.0f, 0.0f, 0.0f, 1.0f};
     int64_t frame_ = 0;

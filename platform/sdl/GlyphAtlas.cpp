@@ -6,34 +6,34 @@
 
 namespace platform {
 
+uint32_t NextCodePoint(std::string_view text, size_t& at) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    const int extra = c < 0x80         ? 0
+                      : (c >> 5) == 6  ? 1
+                      : (c >> 4) == 14 ? 2
+                      : (c >> 3) == 30 ? 3
+                                       : -1;
+    if (extra < 0 || at + static_cast<size_t>(extra) >= text.size()) {
+        ++at;
+        return 0xFFFD;
+    }
+    uint32_t cp = extra == 0 ? c : c & (0x3Fu >> extra);
+    for (int k = 1; k <= extra; ++k) {
+        const auto cc = static_cast<unsigned char>(text[at + static_cast<size_t>(k)]);
+        if ((cc >> 6) != 2) {
+            ++at;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (cc & 0x3Fu);
+    }
+    at += static_cast<size_t>(extra) + 1;
+    return cp;
+}
+
 std::vector<uint32_t> DecodeUtf8(std::string_view text) {
     std::vector<uint32_t> out;
-    for (size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        uint32_t cp = extra == 0 ? c : c & (0x3Fu >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto cc = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-            if ((cc >> 6) != 2) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (cc & 0x3Fu);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<size_t>(extra) + 1;
-    }
+    for (size_t i = 0; i < text.size();)
+        out.push_back(NextCodePoint(text, i));
     return out;
 }
 
@@ -78,13 +78,14 @@ int GlyphAtlas::LineHeight(int pixelSize) {
 
 int GlyphAtlas::Measure(std::string_view utf8, int pixelSize) {
     int width = 0;
-    for (uint32_t cp : DecodeUtf8(utf8)) {
-        if (const Glyph* g = Get(cp, pixelSize)) width += g->advance;
+    for (size_t i = 0; i < utf8.size();) {
+        if (const Glyph* g = Get(NextCodePoint(utf8, i), pixelSize)) width += g->advance;
     }
     return width;
 }
 
 void GlyphAtlas::Clear() {
+    ++generation_;
     glyphs_.clear();
     penX_ = 1;
     penY_ = 1;

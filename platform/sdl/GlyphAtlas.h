@@ -37,6 +37,8 @@ class GlyphAtlas {
     /// Width of the text at that size, pixels.
     int Measure(std::string_view utf8, int pixelSize);
     unsigned Texture() const { return texture_; }
+    /// Grows each time the atlas starts again (full), when every glyph's place changes.
+    uint64_t Generation() const { return generation_; }
 
   private:
     TTF_Font* Font(int pixelSize);
@@ -47,9 +49,13 @@ class GlyphAtlas {
     std::map<std::pair<int, uint32_t>, Glyph> glyphs_;
     unsigned texture_ = 0;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
+    uint64_t generation_ = 0;
 };
 
 /// Decodes UTF-8 into code points; broken bytes become U+FFFD.
 std::vector<uint32_t> DecodeUtf8(std::string_view text);
+/// The code point at byte `at` of `text` (U+FFFD for a broken byte), moving `at` past it: a walk
+/// over a text that makes no list.
+uint32_t NextCodePoint(std::string_view text, size_t& at);
 
 }  // namespace platform

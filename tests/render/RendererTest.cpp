@@ -155,6 +155,30 @@ TEST_F(RendererTest, TextIsDrawnInItsColourInsideItsRectangle) {
     EXPECT_GT(before.Changed(after, area), 0.01);
 }
 
+// The renderer keeps each layer's laid-out interface from the last frame and lays out again only
+// what changed: a frame like the last, a changed one, and the first again read back exactly.
+TEST_F(RendererTest, TheInterfaceIsLaidOutAgainWhereItChangedAndKeptWhereNot) {
+    engine::SceneObject* front = Canvas("Canvas", 0);
+    auto* text =
+        Widget(front, "Counter", {0.5f, 0.5f}, {600.0f, 200.0f})->AddComponent<engine::Text>();
+    text->text = "x 30";
+    text->fontSize = 160;
+    text->color = {1.0f, 1.0f, 0.0f, 1.0f};
+    engine::SceneObject* plate = Widget(front, "Plate", {0.2f, 0.8f}, {200.0f, 100.0f});
+    plate->AddComponent<engine::Image>()->color = {0.2f, 0.4f, 1.0f, 1.0f};
+    auto* place = plate->GetComponent<engine::RectLayout>();
+    const Region all{0, 0, W, H};
+    const Picture first = Frame("first");
+    EXPECT_EQ(first.Changed(Frame("same"), all, 0), 0.0) << "a frame like the last";
+    text->text = "x 29";
+    place->position = {120.0f, -60.0f};
+    const Picture changed = Frame("changed");
+    EXPECT_GT(first.Changed(changed, all, 0), 0.0) << "the changed text and plate are drawn";
+    text->text = "x 30";
+    place->position = {0.0f, 0.0f};
+    EXPECT_EQ(first.Changed(Frame("first-again"), all, 0), 0.0) << "back as it was";
+}
+
 TEST_F(RendererTest, ScreenshotIsTheFrameAtFourTimesTheSize) {
     MainCamera({0.0f, 0.0f, -3.0f});
     Box({0.0f, 0.0f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f});
