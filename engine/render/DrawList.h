@@ -67,6 +67,7 @@ struct RenderTexture {
     /// Texels.
     glm::ivec2 size{0};
     DrawCamera camera;
+    DrawLighting lighting;
     std::vector<DrawMesh> meshes;
     glm::vec4 clearColor{0.0f};
 };

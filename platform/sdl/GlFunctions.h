@@ -79,7 +79,9 @@ namespace platform::gl {
     X(PFNGLBINDRENDERBUFFERPROC, BindRenderbuffer)               \
     X(PFNGLRENDERBUFFERSTORAGEPROC, RenderbufferStorage)         \
     X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, FramebufferRenderbuffer) \
-    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)
+    X(PFNGLDELETERENDERBUFFERSPROC, DeleteRenderbuffers)         \
+    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                   \
+    X(PFNGLSCISSORPROC, Scissor)
 
 #define GUNSIM_GL_DECLARE(type, name) extern type name;
 GUNSIM_GL_FUNCTIONS(GUNSIM_GL_DECLARE)

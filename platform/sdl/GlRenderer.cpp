@@ -110,8 +110,15 @@ in vec4 vEdge;
 in vec4 vShape;
 in vec3 vUvMode;
 uniform sampler2D uAtlas;
+uniform sampler2D uPictures;
 out vec4 fragColor;
 void main() {
+    if (vUvMode.z > 1.5) {
+        // Pictures were drawn on a see-through ground: their colour is premultiplied.
+        vec4 t = texture(uPictures, vUvMode.xy);
+        fragColor = vec4(t.rgb / max(t.a, 0.0001), t.a) * vColor;
+        return;
+    }
     if (vUvMode.z > 0.5) {
         fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUvMode.xy).r);
         return;
@@ -183,6 +190,12 @@ const void* Offset(size_t bytes) {
 // Mesh cache entries not drawn for this many frames are freed.
 constexpr int64_t MESH_IDLE_FRAMES = 600;
 
+// The picture atlas: a few dozen card pictures of a few hundred texels each. Tiles keep a gap
+// of see-through texels between them so that the smaller mipmap levels do not bleed.
+constexpr glm::ivec2 PICTURE_ATLAS{2048, 1024};
+constexpr int PICTURE_GAP = 8;
+constexpr int PICTURE_MIP_LEVELS = 3;
+
 }  // namespace
 
 GlRenderer::~GlRenderer() {
@@ -191,6 +204,9 @@ GlRenderer::~GlRenderer() {
         gl::DeleteBuffers(1, &mesh.vbo);
         gl::DeleteBuffers(1, &mesh.ibo);
     }
+    if (pictureFbo_ != 0) gl::DeleteFramebuffers(1, &pictureFbo_);
+    if (pictureDepth_ != 0) gl::DeleteRenderbuffers(1, &pictureDepth_);
+    if (pictureAtlas_ != 0) gl::DeleteTextures(1, &pictureAtlas_);
     if (uiVao_ != 0) gl::DeleteVertexArrays(1, &uiVao_);
     if (uiVbo_ != 0) gl::DeleteBuffers(1, &uiVbo_);
     if (instanceVbo_ != 0) gl::DeleteBuffers(1, &instanceVbo_);
@@ -319,6 +335,25 @@ void GlRenderer::Label(std::vector<UiVertex>& out, glm::vec2 min, glm::vec2 size
     }
 }
 
+void GlRenderer::Picture(std::vector<UiVertex>& out, const engine::DrawPrimitive& shown) {
+    if (!shown.picture || shown.color.a <= 0.0f) return;
+    const auto it = pictures_.find(shown.picture.get());
+    if (it == pictures_.end()) return;
+    const PictureTile& tile = it->second;
+    const glm::vec2 p0 = shown.min * scale_;
+    const glm::vec2 p1 = (shown.min + shown.size) * scale_;
+    const glm::vec2 atlas(PICTURE_ATLAS);
+    const glm::vec2 uv0 = glm::vec2(tile.at) / atlas;
+    const glm::vec2 uv1 = glm::vec2(tile.at + tile.size) / atlas;
+    const glm::vec4 shape{0.0f};
+    const glm::vec4 tint = shown.color;
+    const UiVertex a{p0, {}, tint, {}, shape, {uv0.x, uv0.y, 2.0f}};
+    const UiVertex b{{p1.x, p0.y}, {}, tint, {}, shape, {uv1.x, uv0.y, 2.0f}};
+    const UiVertex c{p1, {}, tint, {}, shape, {uv1.x, uv1.y, 2.0f}};
+    const UiVertex d{{p0.x, p1.y}, {}, tint, {}, shape, {uv0.x, uv1.y, 2.0f}};
+    out.insert(out.end(), {a, b, c, a, c, d});
+}
+
 bool GlRenderer::UiShape::Same(const engine::DrawPrimitive& p) const {
     return kind == p.kind && min == p.min && size == p.size && color == p.color && edge == p.edge &&
            radius == p.radius && border == p.border && fontPixels == p.fontPixels &&
@@ -358,6 +393,8 @@ void GlRenderer::Emit(std::vector<UiVertex>& out, const std::vector<engine::Draw
                 cache.vertices.begin() + static_cast<std::ptrdiff_t>(shape.first + shape.count));
         } else if (p.kind == engine::DrawPrimitive::Kind::Quad) {
             Rect(out, p.min, p.size, p.color, p.edge, p.radius, p.border);
+        } else if (p.kind == engine::DrawPrimitive::Kind::Picture) {
+            Picture(out, p);
         } else {
             const int align = p.align == engine::DrawTextAlign::Left    ? 0
                               : p.align == engine::DrawTextAlign::Right ? 2
@@ -398,6 +435,9 @@ void GlRenderer::FlushUi(const std::vector<UiVertex>& vertices, glm::ivec2 scree
                   static_cast<float>(screen.x) * pixelScale,
                   static_cast<float>(screen.y) * pixelScale);
     gl::Uniform1i(gl::GetUniformLocation(uiProgram_, "uAtlas"), 0);
+    gl::Uniform1i(gl::GetUniformLocation(uiProgram_, "uPictures"), 1);
+    gl::ActiveTexture(GL_TEXTURE1);
+    gl::BindTexture(GL_TEXTURE_2D, pictureAtlas_);
     gl::ActiveTexture(GL_TEXTURE0);
     gl::BindTexture(GL_TEXTURE_2D, atlas_.Texture());
     gl::BindVertexArray(uiVao_);
@@ -409,9 +449,11 @@ void GlRenderer::FlushUi(const std::vector<UiVertex>& vertices, glm::ivec2 scree
     gl::BindVertexArray(0);
 }
 
-void GlRenderer::DrawScene(const engine::DrawList& frame, const FrameExtras& extras) {
-    const glm::mat4 view = frame.camera.view;
-    glm::mat4 proj = frame.camera.projection;
+void GlRenderer::DrawScene(const engine::DrawCamera& camera,
+                           const std::vector<engine::DrawMesh>& meshes,
+                           const engine::DrawLighting& light, const FrameExtras& extras) {
+    const glm::mat4 view = camera.view;
+    glm::mat4 proj = camera.projection;
     proj = glm::translate(glm::mat4(1.0f), glm::vec3(extras.shake * 2.0f, 0.0f)) * proj;
     const glm::mat4 viewProj = proj * view;
     const glm::mat4 eyeFrame = glm::inverse(view);
@@ -428,7 +470,7 @@ void GlRenderer::DrawScene(const engine::DrawList& frame, const FrameExtras& ext
     std::vector<SceneItem>& translucent = translucent_;
     opaque.clear();
     translucent.clear();
-    for (const engine::DrawMesh& shown : frame.meshes) {
+    for (const engine::DrawMesh& shown : meshes) {
         if (!shown.mesh) continue;
         GpuMesh* gpu = Upload(shown.mesh);
         if (gpu == nullptr) continue;
@@ -481,7 +523,6 @@ void GlRenderer::DrawScene(const engine::DrawList& frame, const FrameExtras& ext
     gl::Uniform3f(gl::GetUniformLocation(meshProgram_, "uEye"), eye.x, eye.y, eye.z);
     gl::Uniform3f(gl::GetUniformLocation(meshProgram_, "uKey"), key.x, key.y, key.z);
     gl::Uniform3f(gl::GetUniformLocation(meshProgram_, "uFill"), fill.x, fill.y, fill.z);
-    const engine::DrawLighting& light = frame.lighting;
     auto colour = [this](const char* name, glm::vec3 c) {
         gl::Uniform3f(gl::GetUniformLocation(meshProgram_, name), c.r, c.g, c.b);
     };
@@ -538,6 +579,7 @@ void GlRenderer::DrawFrame(const engine::DrawList& frame, float pixelScale,
     const glm::ivec2 screen = frame.screen;
     ++frame_;
     drawCalls_ = 0;
+    DrawPictures(frame);
     gl::Viewport(0, 0, static_cast<int>(static_cast<float>(screen.x) * pixelScale),
                  static_cast<int>(static_cast<float>(screen.y) * pixelScale));
     gl::DepthMask(GL_TRUE);
@@ -545,10 +587,13 @@ void GlRenderer::DrawFrame(const engine::DrawList& frame, float pixelScale,
     gl::ClearColor(clearColor_.r, clearColor_.g, clearColor_.b, 1.0f);
     gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     FlushUi(back_, screen, pixelScale);
-    DrawScene(frame, extras);
+    DrawScene(frame.camera, frame.meshes, frame.lighting, extras);
     FlushUi(front_, screen, pixelScale);
 
     if (frame_ % 120 == 0) {
+        // A picture no one but this renderer holds any more is not coming back.
+        std::erase_if(pictures_,
+                      [](const auto& entry) { return entry.second.keep.use_count() == 1; });
         for (auto it = meshes_.begin(); it != meshes_.end();) {
             if (frame_ - it->second.lastUsed > MESH_IDLE_FRAMES) {
                 gl::DeleteVertexArrays(1, &it->second.vao);
@@ -560,6 +605,111 @@ void GlRenderer::DrawFrame(const engine::DrawList& frame, float pixelScale,
             }
         }
     }
+}
+
+bool GlRenderer::PlacePicture(const std::shared_ptr<const engine::RenderTexture>& picture) {
+    const glm::ivec2 size = glm::min(picture->size, PICTURE_ATLAS - glm::ivec2(2 * PICTURE_GAP));
+    if (size.x <= 0 || size.y <= 0) return false;
+    if (shelf_.x + PICTURE_GAP + size.x > PICTURE_ATLAS.x) {
+        shelf_ = {0, shelf_.y + shelfHeight_};
+        shelfHeight_ = 0;
+    }
+    if (shelf_.y + PICTURE_GAP + size.y > PICTURE_ATLAS.y) return false;
+    pictures_[picture.get()] = PictureTile{shelf_ + glm::ivec2(PICTURE_GAP), size, picture};
+    shelf_.x += PICTURE_GAP + size.x;
+    shelfHeight_ = std::max(shelfHeight_, PICTURE_GAP + size.y);
+    return true;
+}
+
+void GlRenderer::DrawPictures(const engine::DrawList& frame) {
+    std::vector<const engine::RenderTexture*> fresh;
+    for (const std::shared_ptr<const engine::RenderTexture>& picture : frame.renderTextures) {
+        if (!picture || pictures_.contains(picture.get())) continue;
+        if (!PlacePicture(picture)) {
+            // The atlas is full: it starts again with the pictures still held, drawn anew.
+            std::vector<std::shared_ptr<const engine::RenderTexture>> held;
+            for (const auto& [key, tile] : pictures_) {
+                if (tile.keep.use_count() > 1) held.push_back(tile.keep);
+            }
+            pictures_.clear();
+            shelf_ = glm::ivec2(0);
+            shelfHeight_ = 0;
+            fresh.clear();
+            for (const auto& kept : held) {
+                if (PlacePicture(kept)) fresh.push_back(kept.get());
+            }
+            if (!PlacePicture(picture)) continue;  // larger than the atlas can ever hold
+        }
+        fresh.push_back(picture.get());
+    }
+    if (fresh.empty()) return;
+
+    int previous = 0;
+    gl::GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    if (pictureAtlas_ == 0) {
+        gl::GenTextures(1, &pictureAtlas_);
+        gl::BindTexture(GL_TEXTURE_2D, pictureAtlas_);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PICTURE_ATLAS.x, PICTURE_ATLAS.y, 0, GL_RGBA,
+                       GL_UNSIGNED_BYTE, nullptr);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, PICTURE_MIP_LEVELS);
+        gl::GenRenderbuffers(1, &pictureDepth_);
+        gl::BindRenderbuffer(GL_RENDERBUFFER, pictureDepth_);
+        gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, PICTURE_ATLAS.x,
+                                PICTURE_ATLAS.y);
+        gl::GenFramebuffers(1, &pictureFbo_);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
+        gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pictureAtlas_,
+                                 0);
+        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                    pictureDepth_);
+        if (gl::CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            // No pictures on this device: the cards show their names alone.
+            gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(previous));
+            gl::DeleteFramebuffers(1, &pictureFbo_);
+            gl::DeleteRenderbuffers(1, &pictureDepth_);
+            gl::DeleteTextures(1, &pictureAtlas_);
+            pictureFbo_ = pictureDepth_ = pictureAtlas_ = 0;
+            pictures_.clear();
+            return;
+        }
+        gl::Viewport(0, 0, PICTURE_ATLAS.x, PICTURE_ATLAS.y);
+        gl::ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        gl::Clear(GL_COLOR_BUFFER_BIT);
+    }
+    // The atlas is drawn into, never sampled meanwhile.
+    gl::ActiveTexture(GL_TEXTURE1);
+    gl::BindTexture(GL_TEXTURE_2D, 0);
+    gl::ActiveTexture(GL_TEXTURE0);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
+    gl::Enable(GL_SCISSOR_TEST);
+    for (const engine::RenderTexture* picture : fresh) {
+        const auto it = pictures_.find(picture);
+        if (it != pictures_.end()) DrawPicture(it->second);
+    }
+    gl::Disable(GL_SCISSOR_TEST);
+    gl::BindTexture(GL_TEXTURE_2D, pictureAtlas_);
+    gl::GenerateMipmap(GL_TEXTURE_2D);
+    gl::BindTexture(GL_TEXTURE_2D, 0);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(previous));
+}
+
+void GlRenderer::DrawPicture(const PictureTile& tile) {
+    const engine::RenderTexture& picture = *tile.keep;
+    // The tile and half the gap around it: what an earlier picture left there goes.
+    const glm::ivec2 from = glm::max(tile.at - PICTURE_GAP / 2, glm::ivec2(0));
+    const glm::ivec2 to = glm::min(tile.at + tile.size + PICTURE_GAP / 2, PICTURE_ATLAS);
+    gl::Scissor(from.x, from.y, to.x - from.x, to.y - from.y);
+    gl::Viewport(tile.at.x, tile.at.y, tile.size.x, tile.size.y);
+    gl::DepthMask(GL_TRUE);
+    gl::ClearColor(picture.clearColor.r, picture.clearColor.g, picture.clearColor.b,
+                   picture.clearColor.a);
+    gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawScene(picture.camera, picture.meshes, picture.lighting, FrameExtras{});
+    ++picturesDrawn_;
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) const {

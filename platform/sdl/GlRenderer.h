@@ -47,6 +47,8 @@ class GlRenderer {
 
     /// Draw calls of the last frame (tests, benchmarks).
     int LastDrawCalls() const { return drawCalls_; }
+    /// Render textures drawn so far (each once, however many frames show it).
+    int PicturesDrawn() const { return picturesDrawn_; }
 
   private:
     struct GpuMesh {
@@ -106,9 +108,20 @@ class GlRenderer {
         size_t first;
         size_t count;
     };
+    // A render texture's place in the picture atlas, texels from the bottom left.
+    struct PictureTile {
+        glm::ivec2 at{0};
+        glm::ivec2 size{0};
+        std::shared_ptr<const engine::RenderTexture> keep;
+    };
 
     GpuMesh* Upload(const std::shared_ptr<const engine::MeshData>& mesh);
-    void DrawScene(const engine::DrawList& frame, const FrameExtras& extras);
+    void DrawScene(const engine::DrawCamera& camera, const std::vector<engine::DrawMesh>& meshes,
+                   const engine::DrawLighting& light, const FrameExtras& extras);
+    // The frame's render-to-texture pass: every picture not in the atlas yet is drawn into it.
+    void DrawPictures(const engine::DrawList& frame);
+    bool PlacePicture(const std::shared_ptr<const engine::RenderTexture>& picture);
+    void DrawPicture(const PictureTile& tile);
     void CollectUi(const engine::DrawList& frame, float pixelScale);
     void Emit(std::vector<UiVertex>& out, const std::vector<engine::DrawPrimitive>& layer,
               UiCache& cache);
@@ -119,12 +132,19 @@ class GlRenderer {
               glm::vec4 edge = glm::vec4(0.0f), float radius = 0.0f, float border = 0.0f);
     void Label(std::vector<UiVertex>& out, glm::vec2 min, glm::vec2 size, const std::string& text,
                float fontPixels, glm::vec4 color, int align);
+    void Picture(std::vector<UiVertex>& out, const engine::DrawPrimitive& shown);
 
     unsigned meshProgram_ = 0, uiProgram_ = 0;
     unsigned uiVao_ = 0, uiVbo_ = 0;
     unsigned instanceVbo_ = 0;
     GlyphAtlas atlas_;
     std::unordered_map<const engine::MeshData*, GpuMesh> meshes_;
+    // Every render texture in one atlas, so an interface layer stays one draw call.
+    unsigned pictureAtlas_ = 0, pictureFbo_ = 0, pictureDepth_ = 0;
+    std::unordered_map<const engine::RenderTexture*, PictureTile> pictures_;
+    glm::ivec2 shelf_{0};  // where the next tile goes on the current shelf
+    int shelfHeight_ = 0;
+    int picturesDrawn_ = 0;
     std::vector<UiVertex> back_, front_;
     UiCache uiCaches_[3];  // behind, front, overlay
     std::vector<SceneItem> opaque_, translucent_;

@@ -391,7 +391,7 @@ bool SamePrimitives(const std::vector<engine::DrawPrimitive>& a,
         const engine::DrawPrimitive& y = b[i];
         if (x.kind != y.kind || x.min != y.min || x.size != y.size || x.color != y.color ||
             x.edge != y.edge || x.radius != y.radius || x.border != y.border || x.text != y.text ||
-            x.fontPixels != y.fontPixels || x.align != y.align) {
+            x.fontPixels != y.fontPixels || x.align != y.align || x.picture != y.picture) {
             return false;
         }
     }

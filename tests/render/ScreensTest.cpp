@@ -53,17 +53,23 @@ Region Inset(const Region& r, int by) {
 class ScreensTest : public ::testing::Test {
   protected:
     // Runs the replay offscreen; skips only when this machine has no offscreen GL 3.3.
-    void Play(const std::string& replay) {
+    void Play(const std::string& replay, const std::vector<std::string>& extra = {}) {
         folder_ = testsupport::FreshFolder("screens");
         std::string text = replay;
         for (size_t at = text.find("{D}"); at != std::string::npos; at = text.find("{D}"))
             text.replace(at, 3, folder_);
         testsupport::WriteText(folder_ + "/run.replay", text);
-        result_ = testsupport::RunProcess(
-            testsupport::GameBinary(),
-            {"--offscreen", "--replay", folder_ + "/run.replay", "--capture-dir",
-             folder_ + "/pictures", "--log-out", folder_ + "/log.txt", "--state-dir", folder_},
-            240.0);
+        std::vector<std::string> args = {"--offscreen",
+                                         "--replay",
+                                         folder_ + "/run.replay",
+                                         "--capture-dir",
+                                         folder_ + "/pictures",
+                                         "--log-out",
+                                         folder_ + "/log.txt",
+                                         "--state-dir",
+                                         folder_};
+        args.insert(args.end(), extra.begin(), extra.end());
+        result_ = testsupport::RunProcess(testsupport::GameBinary(), args, 240.0);
         if (result_.exitCode == 4 &&
             rendertest::IsMissingGl(result_.err.substr(result_.err.find(": ") + 2))) {
             GTEST_SKIP() << "offscreen GL 3.3 unavailable: " << result_.err;
@@ -171,6 +177,66 @@ TEST_F(ScreensTest, MainMenuAndWeaponSelectionShowTheirControls) {
         EXPECT_GT(select.Share(Inset(w->rect, 6), Dark), 0.01) << "no name on it";
     }
     EXPECT_GT(select.Changed(menu, select.Whole()), 0.05);
+}
+
+bool Within(const Region& inner, const Region& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           inner.x + inner.width <= outer.x + outer.width &&
+           inner.y + inner.height <= outer.y + outer.height;
+}
+
+// Share of the pixels of `a` that differ (by more than 24 in a channel) from those at the same
+// place in `b`, a region of the same picture and size.
+double Unlike(const Picture& picture, const Region& a, const Region& b) {
+    long long differ = 0, total = 0;
+    for (int y = 0; y < std::min(a.height, b.height); ++y) {
+        for (int x = 0; x < std::min(a.width, b.width); ++x) {
+            ++total;
+            differ +=
+                rendertest::Near(picture.At(a.x + x, a.y + y), picture.At(b.x + x, b.y + y), 24)
+                    ? 0
+                    : 1;
+        }
+    }
+    return total > 0 ? static_cast<double>(differ) / static_cast<double>(total) : 0.0;
+}
+
+// Each selection card shows its own gun, drawn from the gun's meshes into a texture: over the
+// card's amber above its name the gun's own colours, and no two cards alike. At 16:9 and at the
+// smallest size, where a mipmapped picture is a few dozen pixels across.
+TEST_F(ScreensTest, EverySelectionCardShowsAPictureOfItsOwnGun) {
+    for (const char* size : {"1280x720", "320x180"}) {
+        SCOPED_TRACE(size);
+        Play(
+            "until MainMenuPanel 30\nclick WeaponaryButton\nuntil SelectWeaponPanel 5\n"
+            "wait 0.5\nshot select\nstate select.json\n",
+            {"--size", size});
+        if (HasFatalFailure() || IsSkipped()) return;
+        const Picture select = Shot("select");
+        ASSERT_TRUE(select.Ok());
+        const std::vector<Widget> widgets = State("select");
+        std::vector<Region> pictures;
+        for (int k = 1; k <= 17; ++k) {
+            const std::string control = "Weapon" + std::to_string(k);
+            SCOPED_TRACE(control);
+            const std::optional<Widget> card = Find(widgets, control);
+            ASSERT_TRUE(card.has_value());
+            std::optional<Region> picture;
+            for (const Widget& w : widgets) {
+                if (w.name == "Picture" && Within(w.rect, card->rect)) picture = w.rect;
+            }
+            ASSERT_TRUE(picture.has_value()) << "no picture on the card";
+            // The gun covers part of its picture's amber, in greys, blacks and wood.
+            const double gun = 1.0 - select.Share(*picture, rendertest::IsAmber);
+            EXPECT_GT(gun, 0.08) << "the picture shows nothing over the card";
+            EXPECT_GE(select.DistinctColours(*picture), 6);
+            pictures.push_back(*picture);
+        }
+        for (size_t k = 0; k + 1 < pictures.size(); ++k) {
+            SCOPED_TRACE("Weapon" + std::to_string(k + 1) + " and the next");
+            EXPECT_GT(Unlike(select, pictures[k], pictures[k + 1]), 0.05) << "two cards alike";
+        }
+    }
 }
 
 TEST_F(ScreensTest, FiringViewShowsTheGunAndTheCounterChangesAfterAShot) {
