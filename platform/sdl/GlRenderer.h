@@ -1,9 +1,9 @@
 #pragma once
 // The OpenGL 3.3 core renderer of a frame's draw list: the 3D view lit from the list's camera
 // between the interface behind it and the interface over it, then the overlays. It sees nothing
-// but the list. All rectangles and text of a
-// layer go out in one draw call (rounded rectangles are shaded from their distance field, glyphs
-// come from one atlas); meshes are uploaded once and drawn one call each.
+// but the list. All rectangles, text and pictures of a layer go out in one draw call (rounded
+// rectangles are shaded from their distance field, glyphs come from one atlas, the list's render
+// textures are drawn once each into another); meshes are uploaded once and drawn one call each.
 
 #include <glm/glm.hpp>
 

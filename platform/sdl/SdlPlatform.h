@@ -105,6 +105,7 @@ class SdlPlatform : public engine::Platform {
     /// Real milliseconds the last Render took, presentation included.
     double LastRenderMilliseconds() const { return lastRenderMs_; }
     int LastDrawCalls() const { return renderer_->LastDrawCalls(); }
+    int PicturesDrawn() const { return renderer_->PicturesDrawn(); }
     const std::string& GlRendererName() const { return glRenderer_; }
     /// The display's refresh rate in frames a second; 0 when it does not say.
     int RefreshRate() const;

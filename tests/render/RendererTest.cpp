@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <string>
 
 #include "adsdk/AdNetwork.h"
@@ -20,9 +21,11 @@
 #include "engine/World.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ObjectPicture.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
@@ -118,6 +121,49 @@ TEST_F(RendererTest, MeshSitsBetweenTheBackCanvasAndTheFrontCanvas) {
     // The bar shows its left half only.
     EXPECT_GT(picture.Share({40, H - 20, 70, 6}, white), 0.9);
     EXPECT_LT(picture.Share({175, H - 20, 70, 6}, white), 0.05);
+}
+
+// A picture of meshes (a long red bar seen from its side) on two interface images: drawn into its
+// texture once, shown at its own proportions on both, and the frames after cost what they did.
+TEST_F(RendererTest, ARenderTextureIsDrawnOnceAndShownAtItsProportionsWhereverItIsPlaced) {
+    engine::SceneObject* bar = world_->CreateObject("Bar");
+    bar->AddComponent<engine::MeshRenderer>()->mesh = std::make_shared<const engine::MeshData>(
+        engine::MakeBox({0.2f, 0.2f, 1.6f}, {0.85f, 0.05f, 0.05f, 1.0f}));
+    const std::shared_ptr<const engine::RenderTexture> picture =
+        engine::PictureOf(*bar, engine::PictureView{});
+    ASSERT_NE(picture, nullptr);
+    bar->SetActive(false);  // in the pictures only
+    EXPECT_GT(picture->size.x, picture->size.y * 4) << "the bar's side is long and thin";
+
+    engine::SceneObject* back = Canvas("BackCanvas", -1);
+    Widget(back, "Backdrop", {0.5f, 0.5f}, {1280.0f, 720.0f})
+        ->AddComponent<engine::Image>()
+        ->color = {0.0f, 0.0f, 0.8f, 1.0f};
+    engine::SceneObject* front = Canvas("Canvas", 0);
+    for (const auto& [name, x] : {std::pair{"Left", 0.25f}, std::pair{"Right", 0.75f}}) {
+        Widget(front, name, {x, 0.5f}, {560.0f, 400.0f})
+            ->AddComponent<engine::RawImage>()
+            ->renderTexture = picture;
+    }
+
+    const Picture shown = Frame("pictures");
+    ASSERT_TRUE(shown.Ok());
+    auto red = [](Rgb c) { return c.r > 90 && c.r > c.g + 50 && c.r > c.b + 50; };
+    auto blue = [](Rgb c) { return c.b > 150 && c.r < 60 && c.g < 60; };
+    // Each image is 140x100 pixels; the bar fills its width and a thin band across its middle.
+    for (const int centre : {W / 4, 3 * W / 4}) {
+        SCOPED_TRACE(centre);
+        EXPECT_GT(shown.Share({centre - 60, H / 2 - 3, 120, 6}, red), 0.9);
+        EXPECT_GT(shown.Share({centre - 60, H / 2 - 45, 120, 20}, blue), 0.95) << "stretched";
+    }
+    EXPECT_EQ(device_->PicturesDrawn(), 1);
+    world_->Step(1.0 / 60.0);
+    const int calls = device_->LastDrawCalls();
+    for (int i = 0; i < 3; ++i) {
+        world_->Step(1.0 / 60.0);
+        EXPECT_EQ(device_->LastDrawCalls(), calls);
+    }
+    EXPECT_EQ(device_->PicturesDrawn(), 1) << "drawn once, not every frame";
 }
 
 TEST_F(RendererTest, SpriteStandsInTheViewInItsColourAndFades) {
