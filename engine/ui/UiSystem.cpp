@@ -39,16 +39,10 @@ void CollectTree(const SceneObject& object, const Canvas& canvas, const UiRect& 
     }
 }
 
-void FindCanvases(const SceneObject& object, std::vector<const Canvas*>& out) {
-    if (!object.ActiveInHierarchy()) return;
-    if (const auto* canvas = object.GetComponent<Canvas>();
-        canvas != nullptr && canvas->Enabled()) {
-        // A canvas inside a canvas is part of the outer one's tree.
-        out.push_back(canvas);
-        return;
-    }
-    for (const SceneObject* child : object.Children())
-        FindCanvases(*child, out);
+// An object's first canvas speaks for it, and only when it is on.
+const Canvas* CanvasOf(const SceneObject& object) {
+    const auto* canvas = object.GetComponent<Canvas>();
+    return canvas != nullptr && canvas->Enabled() ? canvas : nullptr;
 }
 
 Button* ButtonOf(SceneObject* object) {
@@ -148,16 +142,29 @@ void UiSystem::RouteOverlayTaps(Input& input) {
 }
 
 void UiSystem::Collect(bool touchableOnly, std::vector<UiDrawItem>& items) const {
+    // The active canvases from the index of components rather than a walk of every object (a
+    // frame would pay for each object of the scene); a canvas inside a canvas is part of the
+    // outer one's tree.
     std::vector<const Canvas*>& canvases = canvases_;
     canvases.clear();
-    for (const SceneObject* root : world_.Roots())
-        FindCanvases(*root, canvases);
-    // By sort order, equal ones in hierarchy order: an insertion sort, stable, and without the
-    // buffer std::stable_sort takes each time for a handful of canvases.
+    world_.ForEachObjectOfType<Canvas>([&canvases](const Canvas* canvas) {
+        const SceneObject& object = canvas->Object();
+        if (CanvasOf(object) != canvas) return;
+        for (const SceneObject* up = object.Parent(); up != nullptr; up = up->Parent()) {
+            if (CanvasOf(*up) != nullptr) return;
+        }
+        canvases.push_back(canvas);
+    });
+    // By sort order, equal ones in hierarchy order: an insertion sort of a handful of canvases,
+    // without the buffer std::stable_sort would take each time.
+    auto before = [this](const Canvas* a, const Canvas* b) {
+        if (a->sortOrder != b->sortOrder) return a->sortOrder < b->sortOrder;
+        return world_.HierarchyBefore(a->Object(), b->Object());
+    };
     for (size_t i = 1; i < canvases.size(); ++i) {
         const Canvas* moving = canvases[i];
         size_t j = i;
-        for (; j > 0 && moving->sortOrder < canvases[j - 1]->sortOrder; --j)
+        for (; j > 0 && before(moving, canvases[j - 1]); --j)
             canvases[j] = canvases[j - 1];
         canvases[j] = moving;
     }
