@@ -651,7 +651,7 @@ void GlRenderer::DrawPictures(const engine::DrawList& frame) {
         gl::BindTexture(GL_TEXTURE_2D, pictureAtlas_);
         gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, PICTURE_ATLAS.x, PICTURE_ATLAS.y, 0, GL_RGBA,
                        GL_UNSIGNED_BYTE, nullptr);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
