@@ -198,11 +198,21 @@ def run(args):
         phone.wait(f"the counter at x {full - 1}", lambda s: s["counter"] == f"x {full - 1}", 3)
         time.sleep(1.2)
         after = phone.picture("web-06-shot-crack")
-        # The crack: where the shot met the screen, away from the controls at the edges.
-        centre = (WIDTH * SCALE // 4, 0, WIDTH * SCALE * 3 // 4, HEIGHT * SCALE * 3 // 4)
-        share = changed_share(before, after, centre)
+        # The crack, where the game says it drew it: the view turns the gun, so the shot meets
+        # the screen wherever its barrel points.
+        drawn = phone.state().get("drawn") or {}
+        holes = drawn.get("holes") or []
+        check(holes, "the state dump shows no hole after the shot")
+        screen = drawn.get("screen") or {"width": WIDTH, "height": HEIGHT}
+        to_device = WIDTH * SCALE / screen["width"]
+        hx = holes[-1]["x"] * to_device
+        hy = (screen["height"] - holes[-1]["y"]) * to_device  # the dump counts from the bottom
+        reach = 30 * SCALE
+        around = (max(0, int(hx - reach)), max(0, int(hy - reach)),
+                  min(WIDTH * SCALE, int(hx + reach)), min(HEIGHT * SCALE, int(hy + reach)))
+        share = changed_share(before, after, around)
         figures["crackChangedShare"] = round(share, 4)
-        check(share > 0.002, f"no crack in the picture after the shot ({share:.4%} changed)")
+        check(share > 0.02, f"no crack in the picture where the dump puts it ({share:.4%} changed)")
 
         # Semi-automatic, held by one finger while a second one turns the gun.
         state = phone.state()
