@@ -293,6 +293,9 @@ bool GameRun::Start(int& exitCode) {
     if (!limit && !player && !monkey && backend.endsByItself) {
         limit = FramesFor(DEFAULT_HEADLESS_SECONDS, options.dt);
     }
+    // Nothing reads the frame's draw list without a replay (its waits for controls on screen, its
+    // dumps) or a dump at the end; a device that draws builds it regardless.
+    if (!player && options.stateOut.empty()) world.KeepDrawList(false);
     state_->started = true;
     return true;
 }

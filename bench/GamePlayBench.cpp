@@ -98,6 +98,9 @@ bool ReachedOnce(benchmark::State& state, bench::GameWorld& game, const std::str
         failure = "the set-up failed earlier in this process";
         return false;
     }
+    // Past the set-up's replay nothing reads the frame's draw list, as in a headless run of the
+    // game; a device that draws still builds it.
+    game.world.KeepDrawList(false);
     reached = text;
     return true;
 }

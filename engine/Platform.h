@@ -61,6 +61,9 @@ class Platform {
         (void)frame;
         (void)log;
     }
+    /// Whether Render draws what it is handed; the world builds no frame for a device that does
+    /// not, unless something else reads the frame (World::KeepDrawList).
+    virtual bool DrawsFrames() const { return false; }
 };
 
 }  // namespace engine

@@ -83,6 +83,10 @@ const DrawList& World::LastDrawList() const {
     return state_->drawList;
 }
 
+void World::KeepDrawList(bool keep) {
+    state_->keepDrawList = keep;
+}
+
 void World::AddSubsystem(std::unique_ptr<Subsystem> subsystem) {
     state_->subsystems.push_back(std::move(subsystem));
 }
@@ -330,8 +334,10 @@ void World::Step(double realSeconds) {
         LoadSceneNow(name);
     }
     // 10 render: the frame's draw list, handed to the platform
-    BuildDrawList(*this, state_->overlayPainters, state_->drawList);
-    platform_.Render(state_->drawList, log_);
+    if (state_->keepDrawList || platform_.DrawsFrames()) {
+        BuildDrawList(*this, state_->overlayPainters, state_->drawList);
+        platform_.Render(state_->drawList, log_);
+    }
     // 11 interface pass (OnGui)
     RunGui();
     frame_.fetch_add(1);

@@ -179,6 +179,11 @@ class World {
     void AddOverlayPainter(std::function<void(DrawList&)> painter);
     /// What the last frame handed the platform to draw (empty before the first frame).
     const DrawList& LastDrawList() const;
+    /// Whether each frame builds its draw list even when the platform draws nothing (the state
+    /// dump's drawn section, a replay's wait for a control on screen and tests read it). On by
+    /// default; a run that reads nothing of it, such as a headless run without a replay or a dump,
+    /// turns it off and saves the frame's largest cost.
+    void KeepDrawList(bool keep);
     void AddSubsystem(std::unique_ptr<Subsystem> subsystem);
     template <class T>
     T* GetSubsystem() const {

@@ -76,6 +76,7 @@ struct WorldState {
     std::function<void(Input&)> inputFeeder;
     std::vector<OverlayPainter> overlayPainters;
     DrawList drawList;
+    bool keepDrawList = true;
 };
 
 }  // namespace engine

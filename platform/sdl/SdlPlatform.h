@@ -93,6 +93,7 @@ class SdlPlatform : public engine::Platform {
     void StopSound(int sourceId) override { audio_->Stop(sourceId); }
     void SetMasterVolume(float volume) override;
     void Render(const engine::DrawList& frame, engine::Log& log) override;
+    bool DrawsFrames() const override { return true; }
 
     /// Reads this frame's window, keyboard, mouse, touch and gamepad events into `input`.
     void PollInput(engine::World& world, engine::Input& input);

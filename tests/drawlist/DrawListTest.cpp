@@ -40,6 +40,8 @@ class RecordingPlatform : public platform::HeadlessPlatform {
         copy = frame;
         ++frames;
     }
+    bool DrawsFrames() const override { return draws; }
+    bool draws = true;
     const DrawList* handed = nullptr;
     DrawList copy;
     int frames = 0;
@@ -110,6 +112,22 @@ TEST_F(DrawListTest, ThePlatformIsHandedTheFramesListAndTheWorldKeepsIt) {
     EXPECT_EQ(next.frame, 1);
     EXPECT_FALSE(next.camera.fromScene);
     EXPECT_TRUE(next.meshes.empty());
+}
+
+TEST_F(DrawListTest, AFrameNobodyReadsIsNotBuiltButADeviceThatDrawsAlwaysGetsOne) {
+    engine::SceneObject* canvas = Canvas("Canvas", 0);
+    Widget(canvas, "Button", {0.5f, 0.5f}, {100.0f, 40.0f})->AddComponent<engine::Image>();
+    device.draws = false;
+    world.KeepDrawList(false);
+    EXPECT_TRUE(Frame().front.empty()) << "a frame nobody reads was built";
+    EXPECT_EQ(device.frames, 0);
+    world.KeepDrawList(true);
+    EXPECT_FALSE(From(Frame().front, "Button").empty()) << "a kept frame was not built";
+    world.KeepDrawList(false);
+    device.draws = true;
+    const int before = device.frames;
+    EXPECT_FALSE(From(Frame().front, "Button").empty());
+    EXPECT_EQ(device.frames, before + 1) << "a device that draws was handed no frame";
 }
 
 TEST_F(DrawListTest, WidgetsComeInCanvasOrderWithTheShapeTheirSpriteAsksFor) {
