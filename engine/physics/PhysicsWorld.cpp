@@ -63,6 +63,9 @@ struct PhysicsWorld::Impl {
         glm::vec3 offset{0.0f};  // collider centre in the object's axes, scaled
         glm::vec3 lastPosition{0.0f};
         glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+        // A fixed collider moved since the last step: it is awake until it stands still again.
+        bool movedFixed = false;
+        size_t slot = 0;  // place in `live`
     };
 
     explicit Impl(World& w)
@@ -78,8 +81,8 @@ struct PhysicsWorld::Impl {
         gDeactivationTime = 0.5f;
     }
     ~Impl() {
-        for (auto& [object, entry] : entries)
-            dynamics.removeRigidBody(entry->rigid.get());
+        for (Entry* e : live)
+            dynamics.removeRigidBody(e->rigid.get());
     }
 
     btTransform BodyPose(const Entry& e) const {
@@ -91,8 +94,11 @@ struct PhysicsWorld::Impl {
     void Remove(SceneObject* object) {
         auto it = entries.find(object);
         if (it == entries.end()) return;
-        dynamics.removeRigidBody(it->second->rigid.get());
-        byBody.erase(it->second->rigid.get());
+        Entry* gone = it->second.get();
+        dynamics.removeRigidBody(gone->rigid.get());
+        live[gone->slot] = live.back();
+        live[gone->slot]->slot = gone->slot;
+        live.pop_back();
         entries.erase(it);
         // A rebuilt body keeps its touches (no fresh collision); a dying object's address may be
         // reused, so its touches go.
@@ -190,17 +196,19 @@ struct PhysicsWorld::Impl {
         }
         e->lastPosition = object.GetTransform().Position();
         e->lastRotation = object.GetTransform().Rotation();
-        byBody[e->rigid.get()] = e.get();
+        e->slot = live.size();
+        live.push_back(e.get());
         entries[&object] = std::move(e);
     }
 
     // Fixed colliders follow their transforms; a simulated body moved by game code is teleported.
     void PushTransforms() {
-        for (auto& [object, e] : entries) {
-            const Transform& t = object->GetTransform();
+        for (Entry* e : live) {
+            const Transform& t = e->object->GetTransform();
             if (t.Position() != e->lastPosition || t.Rotation() != e->lastRotation) {
                 e->rigid->setWorldTransform(BodyPose(*e));
                 e->rigid->activate(true);
+                if (e->body == nullptr) e->movedFixed = true;
                 dynamics.updateSingleAabb(e->rigid.get());
                 e->lastPosition = t.Position();
                 e->lastRotation = t.Rotation();
@@ -221,7 +229,12 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics;
     std::map<SceneObject*, std::unique_ptr<Entry>> entries;
-    std::unordered_map<const btCollisionObject*, Entry*> byBody;
+    // The same entries packed for the step's passes over them; a removed one's place takes the
+    // last. Bullet's bodies point back at their entries (user pointer).
+    std::vector<Entry*> live;
+    static Entry* Of(const btCollisionObject* body) {
+        return static_cast<Entry*>(body->getUserPointer());
+    }
     /// Two objects whose colliders touch (a before b), by the first manifold that showed it.
     struct Touch {
         SceneObject* a = nullptr;
@@ -290,6 +303,11 @@ glm::vec3 PhysicsWorld::AngularVelocityOf(const RigidBody& body) const {
     return e == nullptr ? glm::vec3(0.0f) : ToGlm(e->rigid->getAngularVelocity());
 }
 
+bool PhysicsWorld::IsAwake(const SceneObject& object) const {
+    auto it = impl_->entries.find(const_cast<SceneObject*>(&object));
+    return it != impl_->entries.end() && it->second->rigid->isActive();
+}
+
 bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance,
                            RaycastHit& hit, const SceneObject* ignore) {
     hit = RaycastHit{};
@@ -305,10 +323,10 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             // The group filter alone would drop the colliders that pair with nothing (not solid),
             // which rays must still meet; bodies without a collider fail the test below.
-            auto it =
-                impl.byBody.find(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            return it != impl.byBody.end() && it->second->collider != nullptr &&
-                   it->second->collider->hitByRays && it->second->object != skip;
+            const Impl::Entry* e =
+                Impl::Of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return e != nullptr && e->collider != nullptr && e->collider->hitByRays &&
+                   e->object != skip;
         }
         const Impl& impl;
         const SceneObject* skip;
@@ -316,13 +334,13 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
     Closest result(ToBt(origin), ToBt(end), *impl_, ignore);
     impl_->dynamics.rayTest(ToBt(origin), ToBt(end), result);
     if (!result.hasHit()) return false;
-    auto it = impl_->byBody.find(result.m_collisionObject);
-    if (it == impl_->byBody.end()) return false;
+    const Impl::Entry* found = Impl::Of(result.m_collisionObject);
+    if (found == nullptr) return false;
     hit.point = ToGlm(result.m_hitPointWorld);
     hit.normal = glm::normalize(ToGlm(result.m_hitNormalWorld));
     hit.distance = static_cast<float>(result.m_closestHitFraction) * maxDistance;
-    hit.collider = it->second->collider;
-    hit.object = it->second->object;
+    hit.collider = found->collider;
+    hit.object = found->object;
     return true;
 }
 
@@ -330,7 +348,7 @@ void PhysicsWorld::FixedStep(World& world, double step) {
     (void)world;
     Impl& impl = *impl_;
     impl.PushTransforms();
-    for (auto& [object, e] : impl.entries) {
+    for (Impl::Entry* e : impl.live) {
         if (e->body == nullptr) continue;
         const glm::vec3 force = e->body->PendingForce();
         const glm::vec3 torque = e->body->PendingTorque();
@@ -345,11 +363,27 @@ void PhysicsWorld::FixedStep(World& world, double step) {
     impl.dynamics.stepSimulation(dt, 1, dt);
     impl.dynamics.clearForces();
 
-    for (auto& [object, e] : impl.entries) {
-        if (e->body == nullptr || !e->rigid->isActive()) continue;
+    for (Impl::Entry* e : impl.live) {
+        if (e->body == nullptr) {
+            // Bullet files a massless kinematic body as static too, and never puts it back to
+            // sleep once it is woken: a collider moved once would keep everything that touches
+            // it awake for good (casings lying against the screen's pane were simulated to the
+            // end of their lives). One still step after its last move (the step that reads its
+            // velocity back to zero), it sleeps again.
+            if (e->movedFixed) {
+                e->movedFixed = false;
+            } else if (e->rigid->isActive()) {
+                e->rigid->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+                e->rigid->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+                e->rigid->setInterpolationWorldTransform(e->rigid->getWorldTransform());
+                e->rigid->setActivationState(ISLAND_SLEEPING);
+            }
+            continue;
+        }
+        if (!e->rigid->isActive()) continue;
         const btTransform& pose = e->rigid->getWorldTransform();
         const glm::quat r = ToGlm(pose.getRotation());
-        Transform& t = object->GetTransform();
+        Transform& t = e->object->GetTransform();
         t.SetRotation(r);
         t.SetPosition(ToGlm(pose.getOrigin()) - r * e->offset);
         e->lastPosition = t.Position();
@@ -364,11 +398,8 @@ void PhysicsWorld::FixedStep(World& world, double step) {
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = impl.dispatcher.getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
-        auto ia = impl.byBody.find(m->getBody0());
-        auto ib = impl.byBody.find(m->getBody1());
-        if (ia == impl.byBody.end() || ib == impl.byBody.end()) continue;
-        Impl::Entry* ea = ia->second;
-        Impl::Entry* eb = ib->second;
+        Impl::Entry* ea = Impl::Of(m->getBody0());
+        Impl::Entry* eb = Impl::Of(m->getBody1());
         if (ea->collider == nullptr || eb->collider == nullptr) continue;
         bool anyTouch = false;
         for (int k = 0; k < m->getNumContacts(); ++k)
@@ -402,8 +433,8 @@ void PhysicsWorld::FixedStep(World& world, double step) {
     size_t count = 0;
     for (const int i : fresh) {
         btPersistentManifold* m = impl.dispatcher.getManifoldByIndexInternal(i);
-        Impl::Entry* ea = impl.byBody.find(m->getBody0())->second;
-        Impl::Entry* eb = impl.byBody.find(m->getBody1())->second;
+        Impl::Entry* ea = Impl::Of(m->getBody0());
+        Impl::Entry* eb = Impl::Of(m->getBody1());
         Impl::Event& ev = impl.events[count++];
         ev.forA.contacts.clear();
         ev.forB.contacts.clear();

@@ -47,6 +47,9 @@ class PhysicsWorld : public Subsystem {
     glm::vec3 VelocityOf(const RigidBody& body) const;
     void SetVelocityOf(const RigidBody& body, glm::vec3 velocity);
     glm::vec3 AngularVelocityOf(const RigidBody& body) const;
+    /// Whether the object's body is simulated this step: false once it has come to rest and
+    /// gone to sleep (or when it has no body).
+    bool IsAwake(const SceneObject& object) const;
 
     void FixedStep(World& world, double step) override;
     void ComponentDestroyed(Component& component) override;

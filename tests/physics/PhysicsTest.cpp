@@ -187,5 +187,34 @@ TEST_F(PhysicsTest, ForceAtPointOffCentreTurnsTheBody) {
     EXPECT_NEAR(glm::length(body->AngularVelocity() - spin), 0.0f, 1e-3f);  // central: no turn
 }
 
+// Bodies at rest go to sleep, also against a fixed collider that game code moved once (the
+// camera's pane moves with the camera; casings lying against it were simulated to the end of
+// their lives); moving that collider into a sleeping body wakes it and shoves it.
+TEST_F(PhysicsTest, ABodyAgainstAColliderThatMovedOnceSleepsAndTheNextMoveWakesIt) {
+    Box("Ground", {0, 0, 0}, {10, 1, 10});
+    engine::SceneObject* wall = Box("Wall", {1.0f, 1.5f, 0}, {0.2f, 2, 2});
+    engine::SceneObject* crate = Box("Crate", {0.64f, 0.75f, 0}, {0.5f, 0.5f, 0.5f});
+    crate->AddComponent<engine::RigidBody>();
+    Frames(5, engine::World::FIXED_STEP);
+    ASSERT_TRUE(Physics().IsAwake(*crate));
+    EXPECT_FALSE(Physics().IsAwake(*wall));  // never moved
+
+    wall->GetTransform().SetPosition({1.01f, 1.5f, 0});  // a hair away: still in touching range
+    Frames(1, engine::World::FIXED_STEP);
+    EXPECT_TRUE(Physics().IsAwake(*wall));
+    Frames(150, engine::World::FIXED_STEP);  // three seconds: the half second of rest and more
+    EXPECT_FALSE(Physics().IsAwake(*wall));
+    EXPECT_FALSE(Physics().IsAwake(*crate));
+    const glm::vec3 rest = crate->GetTransform().Position();
+    EXPECT_NEAR(rest.y, 0.75f, 0.01f);
+
+    // Pushed 4 cm into the crate, it wakes and is shoved aside, not left overlapping.
+    wall->GetTransform().SetPosition({0.93f, 1.5f, 0});
+    Frames(1, engine::World::FIXED_STEP);
+    EXPECT_TRUE(Physics().IsAwake(*crate));
+    Frames(25, engine::World::FIXED_STEP);
+    EXPECT_LT(crate->GetTransform().Position().x, rest.x - 0.02f);
+}
+
 }  // namespace
 }  // namespace physicstest
