@@ -10,6 +10,21 @@ namespace game {
 
 void TimedEffect::Update() {
     engine::World& world = GetWorld();
+    if (gatheredFor_ != &Object()) {
+        gatheredFor_ = &Object();
+        meshes_.clear();
+        std::function<void(engine::SceneObject&)> gather = [&](engine::SceneObject& o) {
+            for (const auto& c : o.Components()) {
+                if (auto mesh = std::dynamic_pointer_cast<engine::MeshRenderer>(c)) {
+                    meshes_.emplace_back(mesh);
+                    break;  // the first, as GetComponent finds it
+                }
+            }
+            for (engine::SceneObject* child : o.Children())
+                gather(*child);
+        };
+        gather(Object());
+    }
     age += static_cast<float>(world.DeltaTime());
     if (age >= lifeTime) {
         world.Destroy(&Object());
@@ -17,12 +32,9 @@ void TimedEffect::Update() {
     }
     if (fadeTime <= 0.0f || age < lifeTime - fadeTime) return;
     const float alpha = std::clamp((lifeTime - age) / fadeTime, 0.0f, 1.0f);
-    std::function<void(engine::SceneObject&)> fade = [&](engine::SceneObject& o) {
-        if (auto* mesh = o.GetComponent<engine::MeshRenderer>()) mesh->tint.a = alpha;
-        for (engine::SceneObject* child : o.Children())
-            fade(*child);
-    };
-    fade(Object());
+    for (const auto& mesh : meshes_) {
+        if (auto* m = mesh.Get()) m->tint.a = alpha;
+    }
 }
 
 void BulletFlight::Update() {

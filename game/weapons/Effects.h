@@ -4,6 +4,14 @@
 // straight on and is gone once it has passed the camera.
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
+
+#include <vector>
+
+namespace engine {
+class MeshRenderer;
+class SceneObject;
+}  // namespace engine
 
 namespace game {
 
@@ -19,6 +27,10 @@ class TimedEffect : public engine::ClonableComponent<TimedEffect> {
 
   private:
     float age = 0.0f;
+    // The meshes below the object, gathered in its first frame (while the shot that made it
+    // allocates anyway) so that fading looks up no component; a clone gathers its own.
+    std::vector<engine::Ref<engine::MeshRenderer>> meshes_;
+    const engine::SceneObject* gatheredFor_ = nullptr;
 };
 
 /// Moves its object along its forward axis at `speed`; destroyed after `range` units.
