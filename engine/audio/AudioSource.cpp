@@ -47,7 +47,11 @@ void AudioSource::Update() {
     position_ += GetWorld().UnscaledDeltaTime();
     // Frame times summed in binary fall a hair short of the decimal length they add up to.
     constexpr double SLACK = 1e-9;
-    const double length = clip_->Length();
+    if (lengthOf_ != clip_) {
+        length_ = clip_->Length();
+        lengthOf_ = clip_;
+    }
+    const double length = length_;
     if (position_ < length - SLACK) return;
     if (loop_ && length > 0.0) {
         while (position_ >= length - SLACK)

@@ -41,6 +41,9 @@ class AudioSource : public ClonableComponent<AudioSource> {
     double position_ = 0.0;
     int playCount_ = 0;
     int voiceId_;
+    // A clip's length never changes: read once for the clip in hand rather than every frame.
+    const AudioClip* lengthOf_ = nullptr;
+    double length_ = 0.0;
 };
 
 }  // namespace engine
