@@ -65,7 +65,8 @@ struct PhysicsWorld::Impl {
         glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
         // A fixed collider moved since the last step: it is awake until it stands still again.
         bool movedFixed = false;
-        size_t slot = 0;  // place in `live`
+        bool woken = false;  // listed in `woken`
+        size_t slot = 0;     // place in `live`
     };
 
     explicit Impl(World& w)
@@ -99,12 +100,17 @@ struct PhysicsWorld::Impl {
         live[gone->slot] = live.back();
         live[gone->slot]->slot = gone->slot;
         live.pop_back();
+        if (gone->woken) std::erase(woken, gone);
         entries.erase(it);
-        // A rebuilt body keeps its touches (no fresh collision); a dying object's address may be
-        // reused, so its touches go.
+        // A rebuilt body keeps its touches (no fresh collision), though not the Bullet body they
+        // were seen with; a dying object's address may be reused, so its touches go.
         if (object->IsDestroyPending()) {
             std::erase_if(touching,
                           [object](const Touch& t) { return t.a == object || t.b == object; });
+        } else {
+            for (Touch& t : touching) {
+                if (t.a == object || t.b == object) t.bodyA = t.bodyB = nullptr;
+            }
         }
     }
 
@@ -208,7 +214,11 @@ struct PhysicsWorld::Impl {
             if (t.Position() != e->lastPosition || t.Rotation() != e->lastRotation) {
                 e->rigid->setWorldTransform(BodyPose(*e));
                 e->rigid->activate(true);
-                if (e->body == nullptr) e->movedFixed = true;
+                if (e->body == nullptr) {
+                    e->movedFixed = true;
+                    if (!e->woken) woken.push_back(e);
+                    e->woken = true;
+                }
                 dynamics.updateSingleAabb(e->rigid.get());
                 e->lastPosition = t.Position();
                 e->lastRotation = t.Rotation();
@@ -232,6 +242,7 @@ struct PhysicsWorld::Impl {
     // The same entries packed for the step's passes over them; a removed one's place takes the
     // last. Bullet's bodies point back at their entries (user pointer).
     std::vector<Entry*> live;
+    std::vector<Entry*> woken;  // fixed colliders awake since game code moved them
     static Entry* Of(const btCollisionObject* body) {
         return static_cast<Entry*>(body->getUserPointer());
     }
@@ -240,6 +251,13 @@ struct PhysicsWorld::Impl {
         SceneObject* a = nullptr;
         SceneObject* b = nullptr;
         int manifold = 0;
+        // Bullet's bodies of the two, while they last: a pair that is asleep on both sides
+        // keeps its touch without a look at its contacts, which Bullet leaves as they were.
+        const btCollisionObject* bodyA = nullptr;
+        const btCollisionObject* bodyB = nullptr;
+        bool Asleep() const {
+            return bodyA != nullptr && bodyB != nullptr && !bodyA->isActive() && !bodyB->isActive();
+        }
         bool Before(const Touch& o) const { return a != o.a ? a < o.a : b < o.b; }
         bool operator<(const Touch& o) const {
             if (a != o.a) return a < o.a;
@@ -249,6 +267,7 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Touch> touching;  // last step's, sorted by pair
     std::vector<Touch> touchingNow;
+    std::vector<Touch> touchingMerged;
     std::vector<int> freshManifolds;
     /// A new touch, told to both sides once the step's list of them is complete.
     struct Event {
@@ -364,23 +383,7 @@ void PhysicsWorld::FixedStep(World& world, double step) {
     impl.dynamics.clearForces();
 
     for (Impl::Entry* e : impl.live) {
-        if (e->body == nullptr) {
-            // Bullet files a massless kinematic body as static too, and never puts it back to
-            // sleep once it is woken: a collider moved once would keep everything that touches
-            // it awake for good (casings lying against the screen's pane were simulated to the
-            // end of their lives). One still step after its last move (the step that reads its
-            // velocity back to zero), it sleeps again.
-            if (e->movedFixed) {
-                e->movedFixed = false;
-            } else if (e->rigid->isActive()) {
-                e->rigid->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
-                e->rigid->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
-                e->rigid->setInterpolationWorldTransform(e->rigid->getWorldTransform());
-                e->rigid->setActivationState(ISLAND_SLEEPING);
-            }
-            continue;
-        }
-        if (!e->rigid->isActive()) continue;
+        if (e->body == nullptr || !e->rigid->isActive()) continue;
         const btTransform& pose = e->rigid->getWorldTransform();
         const glm::quat r = ToGlm(pose.getRotation());
         Transform& t = e->object->GetTransform();
@@ -392,11 +395,14 @@ void PhysicsWorld::FixedStep(World& world, double step) {
 
     // Gather the pairs that touch now; those that did not touch last step are new collisions.
     // Both lists are sorted vectors kept from step to step, so a steady step allocates nothing.
+    // Pairs asleep on both sides are carried over from the last step as they were: among a
+    // thousand casings lying still, reading every manifold was most of the step's own cost.
     std::vector<Impl::Touch>& now = impl.touchingNow;
     now.clear();
     const int manifolds = impl.dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = impl.dispatcher.getManifoldByIndexInternal(i);
+        if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) continue;
         if (m->getNumContacts() == 0) continue;
         Impl::Entry* ea = Impl::Of(m->getBody0());
         Impl::Entry* eb = Impl::Of(m->getBody1());
@@ -405,8 +411,8 @@ void PhysicsWorld::FixedStep(World& world, double step) {
         for (int k = 0; k < m->getNumContacts(); ++k)
             anyTouch |= m->getContactPoint(k).getDistance() <= 0.0f;
         if (!anyTouch) continue;
-        const auto key = std::minmax(ea->object, eb->object);
-        now.push_back({key.first, key.second, i});
+        if (eb->object < ea->object) std::swap(ea, eb);
+        now.push_back({ea->object, eb->object, i, ea->rigid.get(), eb->rigid.get()});
     }
     // A pair with more than one manifold counts once, by its first manifold.
     std::sort(now.begin(), now.end());
@@ -425,7 +431,40 @@ void PhysicsWorld::FixedStep(World& world, double step) {
             if (before == impl.touching.end() || t.Before(*before)) fresh.push_back(t.manifold);
         }
     }
-    std::swap(impl.touching, now);
+    std::vector<Impl::Touch>& merged = impl.touchingMerged;
+    merged.clear();
+    {
+        // Both sorted, and apart: a pair is asleep on both sides or it was read above.
+        auto carried = impl.touching.begin();
+        for (const Impl::Touch& t : now) {
+            for (; carried != impl.touching.end() && carried->Before(t); ++carried) {
+                if (carried->Asleep()) merged.push_back(*carried);
+            }
+            merged.push_back(t);
+        }
+        for (; carried != impl.touching.end(); ++carried) {
+            if (carried->Asleep()) merged.push_back(*carried);
+        }
+    }
+    std::swap(impl.touching, merged);
+
+    // Bullet files a massless kinematic body as static too, and never puts it back to sleep once
+    // it is woken: a collider moved once would keep everything that touches it awake for good
+    // (casings lying against the screen's pane were simulated to the end of their lives). One
+    // still step after its last move (the step that reads its velocity back to zero), it sleeps
+    // again; after the touches are read, which saw it awake.
+    std::erase_if(impl.woken, [](Impl::Entry* e) {
+        if (e->movedFixed) {
+            e->movedFixed = false;
+            return false;
+        }
+        e->rigid->setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        e->rigid->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        e->rigid->setInterpolationWorldTransform(e->rigid->getWorldTransform());
+        e->rigid->setActivationState(ISLAND_SLEEPING);
+        e->woken = false;
+        return true;
+    });
 
     // New touches are told in manifold order, as Bullet found them.
     std::sort(fresh.begin(), fresh.end());
