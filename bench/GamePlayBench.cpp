@@ -11,6 +11,7 @@
 #include "app/Replay.h"
 #include "bench/AllocCounter.h"
 #include "bench/BulletTwin.h"
+#include "bench/Instructions.h"
 #include "app/StateReport.h"
 #include "bench/GameWorld.h"
 #include "engine/SceneObject.h"
@@ -138,8 +139,11 @@ game::Player* CurrentPlayer(benchmark::State& state) {
 void BM_GamePlayFrameIdle(benchmark::State& state) {
     bench::GameWorld& game = Session();
     if (!EnterFiringView(state, game, "Weapon11")) return;
-    for (auto _ : state)
-        game.world.Step(bench::FRAME);
+    {
+        const bench::CountedLoop counted(state);
+        for (auto _ : state)
+            game.world.Step(bench::FRAME);
+    }
     state.counters["objects"] = static_cast<double>(game.world.ObjectCount());
     state.counters["allocs_per_frame"] = AllocationsPerFrame(game, 60);
 }
@@ -149,8 +153,11 @@ void BM_GamePlayFrameIdle(benchmark::State& state) {
 void BM_GamePlayOffscreenIdle(benchmark::State& state) {
     bench::GameWorld* game = OpenSession(state, true);
     if (game == nullptr || !EnterFiringView(state, *game, "Weapon11")) return;
-    for (auto _ : state)
-        game->world.Step(bench::FRAME);
+    {
+        const bench::CountedLoop counted(state);
+        for (auto _ : state)
+            game->world.Step(bench::FRAME);
+    }
     state.counters["allocs_per_frame"] = AllocationsPerFrame(*game, 60);
 }
 
@@ -162,12 +169,15 @@ void BM_GamePlayOffscreenMinigun(benchmark::State& state) {
     player->OnPointerDown();
     for (int i = 0; i < 30; ++i)
         game->world.Step(bench::FRAME);
-    for (auto _ : state) {
-        game->world.Step(bench::FRAME);
-        if (player->GetAmmo() < 10) {
-            state.PauseTiming();
-            player->ReloadChamber();
-            state.ResumeTiming();
+    {
+        const bench::CountedLoop counted(state);
+        for (auto _ : state) {
+            game->world.Step(bench::FRAME);
+            if (player->GetAmmo() < 10) {
+                state.PauseTiming();
+                player->ReloadChamber();
+                state.ResumeTiming();
+            }
         }
     }
     player->ReloadChamber();
@@ -187,14 +197,17 @@ void BM_GamePlayFrameMinigun(benchmark::State& state) {
     // Half a second of fire first, so that casings are in the air when the timing starts.
     for (int i = 0; i < 30; ++i)
         game.world.Step(bench::FRAME);
-    for (auto _ : state) {
-        game.world.Step(bench::FRAME);
-        if (player->GetAmmo() < 10) {
-            state.PauseTiming();
-            shots += startAmmo - player->GetAmmo();
-            player->ReloadChamber();
-            startAmmo = player->GetAmmo();
-            state.ResumeTiming();
+    {
+        const bench::CountedLoop counted(state);
+        for (auto _ : state) {
+            game.world.Step(bench::FRAME);
+            if (player->GetAmmo() < 10) {
+                state.PauseTiming();
+                shots += startAmmo - player->GetAmmo();
+                player->ReloadChamber();
+                startAmmo = player->GetAmmo();
+                state.ResumeTiming();
+            }
         }
     }
     shots += startAmmo - player->GetAmmo();
@@ -223,8 +236,11 @@ void BM_GamePlayBareBulletMinigun(benchmark::State& state) {
     bench::BulletTwin twin(numbers);
     for (int i = 0; i < 30; ++i)
         twin.Frame(bench::FRAME, true);
-    for (auto _ : state)
-        twin.Frame(bench::FRAME, true);
+    {
+        const bench::CountedLoop counted(state);
+        for (auto _ : state)
+            twin.Frame(bench::FRAME, true);
+    }
     state.counters["casings"] = twin.LiveCasings();
     const uint64_t before = bench::Allocations();
     for (int i = 0; i < 12; ++i)
@@ -283,8 +299,11 @@ void GameCasings(benchmark::State& state, bool resting) {
             game.world.Step(bench::FRAME);
     }
     spawned = count;
-    for (auto _ : state)
-        game.world.Step(bench::FRAME);
+    {
+        const bench::CountedLoop counted(state);
+        for (auto _ : state)
+            game.world.Step(bench::FRAME);
+    }
     if (resting) state.counters["allocs_per_frame"] = AllocationsPerFrame(game, 60);
     state.counters["objects"] = static_cast<double>(game.world.ObjectCount());
 }
@@ -301,8 +320,11 @@ void TwinCasings(benchmark::State& state, bool resting) {
         twin.Throw(GridPoint(i, numbers.floorCentre, y), glm::quat(1, 0, 0, 0), 1e9f, false);
     for (int i = 0; i < (resting ? RESTING_FRAMES : 10); ++i)
         twin.Frame(bench::FRAME, false);
-    for (auto _ : state)
-        twin.Frame(bench::FRAME, false);
+    {
+        const bench::CountedLoop counted(state);
+        for (auto _ : state)
+            twin.Frame(bench::FRAME, false);
+    }
     state.counters["casings"] = twin.LiveCasings();
 }
 
@@ -332,14 +354,17 @@ void BM_GamePlayFrameRevolverReload(benchmark::State& state) {
         return;
     }
     int64_t reloads = 0;
-    for (auto _ : state) {
-        if (!reload->Enabled()) {
-            state.PauseTiming();
-            game::ReloadPress();
-            ++reloads;
-            state.ResumeTiming();
+    {
+        const bench::CountedLoop counted(state);
+        for (auto _ : state) {
+            if (!reload->Enabled()) {
+                state.PauseTiming();
+                game::ReloadPress();
+                ++reloads;
+                state.ResumeTiming();
+            }
+            game.world.Step(bench::FRAME);
         }
-        game.world.Step(bench::FRAME);
     }
     state.counters["reloads"] = static_cast<double>(reloads);
 }
@@ -377,8 +402,11 @@ void BM_GamePlayFrameCasings(benchmark::State& state) {
     spawned = count;
     for (int i = 0; i < 30; ++i)
         game.world.Step(bench::FRAME);
-    for (auto _ : state)
-        game.world.Step(bench::FRAME);
+    {
+        const bench::CountedLoop counted(state);
+        for (auto _ : state)
+            game.world.Step(bench::FRAME);
+    }
     state.counters["objects"] = static_cast<double>(game.world.ObjectCount());
 }
 
