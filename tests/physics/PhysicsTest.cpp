@@ -134,6 +134,20 @@ TEST_F(PhysicsTest, CollisionReachesBothSidesOnceWithContacts) {
     ASSERT_FALSE(onFloor.contacts.empty());
     EXPECT_NEAR(glm::dot(onFloor.contacts.front().normal, glm::vec3(0, -1, 0)), 1.0f, 1e-3f);
     EXPECT_NEAR(cube->GetTransform().Position().y, 0.25f, 0.05f);
+
+    // Asleep on the floor for seconds and woken where it lies, it is still touching: no new
+    // collision. Lifted off and dropped again, it lands once more, told once.
+    Frames(150, engine::World::FIXED_STEP);
+    EXPECT_FALSE(Physics().IsAwake(*cube));
+    EXPECT_EQ(cubeLog->seen.size(), 1u);
+    Physics().SetVelocityOf(*cube->GetComponent<engine::RigidBody>(), {0, 0, 0});  // woken in place
+    Frames(2, engine::World::FIXED_STEP);
+    EXPECT_TRUE(Physics().IsAwake(*cube));
+    EXPECT_EQ(cubeLog->seen.size(), 1u);  // the touch it slept in is the same touch
+    cube->GetTransform().SetPosition({0, 1.0f, 0});
+    Frames(60, engine::World::FIXED_STEP);
+    EXPECT_EQ(cubeLog->seen.size(), 2u);
+    EXPECT_EQ(floorLog->seen.size(), 2u);
 }
 
 TEST_F(PhysicsTest, RemovedBodyStaysPutAndFollowsItsNewParent) {
