@@ -174,6 +174,10 @@ int RunWindow(const Options& options) {
     int64_t frames = 0;
     double renderTotal = 0.0, renderWorst = 0.0, frameTotal = 0.0, frameWorst = 0.0,
            firstFrame = 0.0;
+    // What the frames after the first gave the driver: the benchmark's minimal program draws as
+    // much beside it.
+    double drawsTotal = 0.0, blendedDrawsTotal = 0.0, trianglesTotal = 0.0,
+           blendedTrianglesTotal = 0.0;
     Clock::time_point frameStart = Clock::now();
     backend.afterFrame = [&] {
         const Clock::time_point now = Clock::now();
@@ -187,6 +191,10 @@ int RunWindow(const Options& options) {
         }
         renderTotal += device->LastRenderMilliseconds();
         renderWorst = std::max(renderWorst, device->LastRenderMilliseconds());
+        drawsTotal += device->LastDrawCalls();
+        blendedDrawsTotal += device->LastBlendedDrawCalls();
+        trianglesTotal += static_cast<double>(device->LastTriangles());
+        blendedTrianglesTotal += static_cast<double>(device->LastBlendedTriangles());
         frameTotal += frameMs;
         frameWorst = std::max(frameWorst, frameMs);
         return !device->WindowClosed();
@@ -199,10 +207,12 @@ int RunWindow(const Options& options) {
         std::fprintf(
             stderr,
             "gunsim: offscreen %dx%d on %s: %lld frames, frame %.2f ms mean / %.2f ms worst, "
-            "render %.2f ms mean / %.2f ms worst (first frame %.0f ms)\n",
+            "render %.2f ms mean / %.2f ms worst (first frame %.0f ms), "
+            "%.1f draw calls / %.0f triangles a frame (%.1f / %.0f blended)\n",
             device->ScreenWidth(), device->ScreenHeight(), device->GlRendererName().c_str(),
             static_cast<long long>(frames), frameTotal / n, frameWorst, renderTotal / n,
-            renderWorst, firstFrame);
+            renderWorst, firstFrame, drawsTotal / n, trianglesTotal / n, blendedDrawsTotal / n,
+            blendedTrianglesTotal / n);
         if (!captureDir.empty()) {
             std::fprintf(stderr, "gunsim: pictures in %s\n",
                          std::filesystem::absolute(captureDir).string().c_str());

@@ -15,7 +15,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,6 +25,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/ProcessRun.h"
@@ -175,16 +178,123 @@ void BM_MinimalFirstPicture(benchmark::State& state) {
     }
 }
 
+// The firing replay played offscreen at 1280x720 into its hold: where the hold begins (found by
+// a headless run of the same replay with a state dump just before it), then two offscreen runs
+// that stop at two frames inside the hold. The difference of their summed figures over the
+// difference of their frame counts is a firing frame's figure, start-up and menus cancelled.
+class FiringHold {
+  public:
+    explicit FiringHold(std::string dir) : dir_(std::move(dir)) {}
+    ~FiringHold() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dir_, ignored);
+    }
+    FiringHold(const FiringHold&) = delete;
+    FiringHold& operator=(const FiringHold&) = delete;
+
+    /// Where the hold begins; empty with the reason when the replay does not reach it.
+    std::string FindHold() {
+        const std::string replay = ReadFile(GUNSIM_SOURCE_DIR "/bench/replays/firing.replay");
+        const size_t hold = replay.find("hold FireButton");
+        if (hold == std::string::npos)
+            return "bench/replays/firing.replay has no \"hold FireButton\"";
+        const std::string probe = dir_ + "/firing-probe.replay";
+        std::ofstream(probe) << replay.substr(0, hold) << "state hold-start.json\n"
+                             << replay.substr(hold);
+        const bench::ChildRun run =
+            bench::RunGame({"--headless", "--replay", probe, "--state-dir", dir_});
+        std::smatch m;
+        const std::string dump = ReadFile(dir_ + "/hold-start.json");
+        if (!run.ok || !std::regex_search(dump, m, std::regex("\"frame\":([0-9]+)")))
+            return "the firing replay does not reach its hold: " + bench::Why(run);
+        holdFrame_ = std::stol(m[1].str());
+        return {};
+    }
+
+    /// A firing frame's means, from one pair of runs.
+    struct Frame {
+        double seconds = 0.0, renderShare = 0.0;
+        double draws = 0.0, triangles = 0.0, blendedDraws = 0.0, blendedTriangles = 0.0;
+    };
+    /// Empty with the reason when a run fails.
+    std::string Measure(Frame& frame) {
+        static const std::regex summary(
+            "([0-9]+) frames, frame ([0-9.]+) ms mean.*render ([0-9.]+) ms mean.*, ([0-9.]+) draw "
+            "calls / ([0-9.]+) triangles a frame \\(([0-9.]+) / ([0-9.]+) blended\\)");
+        const long frames[2] = {holdFrame_ + 30, holdFrame_ + 240};
+        // Each figure's sum over a run: its mean times the frames it is the mean of.
+        double sum[2][6] = {};
+        long counted[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            const std::string err = dir_ + "/offscreen-" + std::to_string(i) + ".txt";
+            const bench::ChildRun run = bench::RunGame(
+                {"--offscreen", "--replay", GUNSIM_SOURCE_DIR "/bench/replays/firing.replay",
+                 "--frames", std::to_string(frames[i])},
+                err);
+            const std::string text = ReadFile(err);
+            std::smatch m;
+            if (!run.ok || !std::regex_search(text, m, summary))
+                return "the offscreen run gave no frame summary: " + bench::Why(run);
+            counted[i] = std::stol(m[1].str());
+            for (int k = 0; k < 6; ++k)
+                sum[i][k] = std::stod(m[static_cast<size_t>(k) + 2].str()) *
+                            static_cast<double>(counted[i]);
+        }
+        if (counted[1] <= counted[0]) return "the offscreen runs ended before the frames asked for";
+        const double n = static_cast<double>(counted[1] - counted[0]);
+        auto mean = [&](int k) { return (sum[1][k] - sum[0][k]) / n; };
+        frame.seconds = mean(0) / 1000.0;
+        frame.renderShare = mean(1) / mean(0);
+        frame.draws = mean(2);
+        frame.triangles = mean(3);
+        frame.blendedDraws = mean(4);
+        frame.blendedTriangles = mean(5);
+        return {};
+    }
+
+    long HoldFrame() const { return holdFrame_; }
+
+  private:
+    std::string dir_;
+    long holdFrame_ = 0;
+};
+
+void CountersOf(benchmark::State& state, const FiringHold::Frame& frame) {
+    state.counters["draws"] = frame.draws;
+    state.counters["triangles"] = frame.triangles;
+    state.counters["blended_draws"] = frame.blendedDraws;
+    state.counters["blended_triangles"] = frame.blendedTriangles;
+}
+
 // The floor under the offscreen firing frame: the minimal program drawing a frame of the same
-// size, draw calls and triangles (bench/FiringFrame.h), its mean over 210 frames.
+// size with the draw calls and triangles the game's firing frame has (read from a pair of the
+// game's runs, as BM_OffscreenFrameFiring makes them), its mean over 210 frames.
 void BM_MinimalDrawFrame(benchmark::State& state) {
     const std::string dir = bench::ScratchDir();
+    FiringHold hold(dir);
+    FiringHold::Frame game;
+    std::string failed = hold.FindHold();
+    if (failed.empty()) failed = hold.Measure(game);
+    if (!failed.empty()) {
+        state.SkipWithError(failed.c_str());
+        return;
+    }
+    auto whole = [](double v) { return std::to_string(std::lround(v)); };
+    const std::vector<std::string> args{"--frames",
+                                        "210",
+                                        "--draws",
+                                        whole(game.draws),
+                                        "--triangles",
+                                        whole(game.triangles),
+                                        "--blended-draws",
+                                        whole(game.blendedDraws),
+                                        "--blended-triangles",
+                                        whole(game.blendedTriangles)};
     const std::string err = dir + "/minimal.txt";
     const std::regex summary("frame ([0-9.]+) ms mean");
     std::smatch m;
     for (auto _ : state) {
-        const bench::ChildRun run =
-            bench::RunProgram(GUNSIM_MINIMAL_DRAW, {"--frames", "210"}, err);
+        const bench::ChildRun run = bench::RunProgram(GUNSIM_MINIMAL_DRAW, args, err);
         const std::string text = ReadFile(err);
         if (!run.ok || !std::regex_search(text, m, summary)) {
             state.SkipWithError(
@@ -193,79 +303,31 @@ void BM_MinimalDrawFrame(benchmark::State& state) {
         }
         state.SetIterationTime(std::stod(m[1].str()) / 1000.0);
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
+    CountersOf(state, game);
 }
 
-// An offscreen frame at 1280x720 while the minigun fires: two offscreen runs of the firing
-// replay that stop at two frames inside the hold; the difference of their summed frame times
-// over the difference of their frame counts is the cost of a firing frame, start-up cancelled.
+// An offscreen frame at 1280x720 while the minigun fires, from pairs of runs of the firing
+// replay (FiringHold).
 void BM_OffscreenFrameFiring(benchmark::State& state) {
-    const std::string dir = bench::ScratchDir();
-    struct Cleanup {
-        std::string dir;
-        ~Cleanup() {
-            std::error_code ignored;
-            std::filesystem::remove_all(dir, ignored);
-        }
-    } cleanup{dir};
-    const std::string replay = ReadFile(GUNSIM_SOURCE_DIR "/bench/replays/firing.replay");
-    const size_t hold = replay.find("hold FireButton");
-    if (hold == std::string::npos) {
-        state.SkipWithError("bench/replays/firing.replay has no \"hold FireButton\"");
+    FiringHold hold(bench::ScratchDir());
+    if (const std::string failed = hold.FindHold(); !failed.empty()) {
+        state.SkipWithError(failed.c_str());
         return;
     }
-    // Where the hold begins: the same replay with a state dump just before it, run headless.
-    const std::string probe = dir + "/firing-probe.replay";
-    std::ofstream(probe) << replay.substr(0, hold) << "state hold-start.json\n"
-                         << replay.substr(hold);
-    const bench::ChildRun probeRun =
-        bench::RunGame({"--headless", "--replay", probe, "--state-dir", dir});
-    std::smatch m;
-    const std::string dump = ReadFile(dir + "/hold-start.json");
-    if (!probeRun.ok || !std::regex_search(dump, m, std::regex("\"frame\":([0-9]+)"))) {
-        state.SkipWithError(
-            ("the firing replay does not reach its hold: " + bench::Why(probeRun)).c_str());
-        return;
-    }
-    const long holdFrame = std::stol(m[1].str());
-    const long frames[2] = {holdFrame + 30, holdFrame + 240};
-    const std::regex summary("([0-9]+) frames, frame ([0-9.]+) ms mean.*render ([0-9.]+) ms mean");
     double worst = 0.0;
-    double renderShare = 0.0;
+    FiringHold::Frame frame;
     for (auto _ : state) {
-        double total[2] = {0.0, 0.0};
-        double render[2] = {0.0, 0.0};
-        long counted[2] = {0, 0};
-        for (int i = 0; i < 2; ++i) {
-            const std::string err = dir + "/offscreen-" + std::to_string(i) + ".txt";
-            const bench::ChildRun run = bench::RunGame(
-                {"--offscreen", "--replay", GUNSIM_SOURCE_DIR "/bench/replays/firing.replay",
-                 "--frames", std::to_string(frames[i])},
-                err);
-            const std::string text = ReadFile(err);
-            if (!run.ok || !std::regex_search(text, m, summary)) {
-                state.SkipWithError(
-                    ("the offscreen run gave no frame summary: " + bench::Why(run)).c_str());
-                return;
-            }
-            counted[i] = std::stol(m[1].str());
-            total[i] = std::stod(m[2].str()) * static_cast<double>(counted[i]) / 1000.0;
-            render[i] = std::stod(m[3].str()) * static_cast<double>(counted[i]) / 1000.0;
-        }
-        if (counted[1] <= counted[0]) {
-            state.SkipWithError("the offscreen runs ended before the frames asked for");
+        if (const std::string failed = hold.Measure(frame); !failed.empty()) {
+            state.SkipWithError(failed.c_str());
             return;
         }
-        const double perFrame =
-            (total[1] - total[0]) / static_cast<double>(counted[1] - counted[0]);
-        state.SetIterationTime(perFrame);
-        if (perFrame > worst) worst = perFrame;
-        renderShare = (render[1] - render[0]) / (total[1] - total[0]);
+        state.SetIterationTime(frame.seconds);
+        worst = std::max(worst, frame.seconds);
     }
-    state.counters["hold_frame"] = static_cast<double>(holdFrame);
+    state.counters["hold_frame"] = static_cast<double>(hold.HoldFrame());
     state.counters["worst_ms"] = worst * 1000.0;
-    state.counters["render_share"] = renderShare;  // of the frame, the renderer's part
+    state.counters["render_share"] = frame.renderShare;  // of the frame, the renderer's part
+    CountersOf(state, frame);
 }
 
 }  // namespace

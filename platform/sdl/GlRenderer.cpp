@@ -446,6 +446,9 @@ void GlRenderer::FlushUi(const std::vector<UiVertex>& vertices, glm::ivec2 scree
                    vertices.data(), GL_STREAM_DRAW);
     gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
     ++drawCalls_;
+    ++blendedDrawCalls_;
+    triangles_ += static_cast<int64_t>(vertices.size() / 3);
+    blendedTriangles_ += static_cast<int64_t>(vertices.size() / 3);
     gl::BindVertexArray(0);
 }
 
@@ -569,6 +572,13 @@ void GlRenderer::DrawScene(const engine::DrawCamera& camera,
         gl::DrawElementsInstanced(GL_TRIANGLES, batch.mesh->count, GL_UNSIGNED_INT, nullptr,
                                   static_cast<GLsizei>(batch.count));
         ++drawCalls_;
+        const int64_t submitted =
+            static_cast<int64_t>(batch.mesh->count / 3) * static_cast<int64_t>(batch.count);
+        triangles_ += submitted;
+        if (batch.translucent) {
+            ++blendedDrawCalls_;
+            blendedTriangles_ += submitted;
+        }
     }
     gl::DepthMask(GL_TRUE);
     gl::BindVertexArray(0);
@@ -579,6 +589,9 @@ void GlRenderer::DrawFrame(const engine::DrawList& frame, float pixelScale,
     const glm::ivec2 screen = frame.screen;
     ++frame_;
     drawCalls_ = 0;
+    blendedDrawCalls_ = 0;
+    triangles_ = 0;
+    blendedTriangles_ = 0;
     DrawPictures(frame);
     gl::Viewport(0, 0, static_cast<int>(static_cast<float>(screen.x) * pixelScale),
                  static_cast<int>(static_cast<float>(screen.y) * pixelScale));

@@ -47,6 +47,11 @@ class GlRenderer {
 
     /// Draw calls of the last frame (tests, benchmarks).
     int LastDrawCalls() const { return drawCalls_; }
+    /// Triangles the last frame submitted, every instance counted; of them, those drawn blended
+    /// (see-through meshes and the interface), and the calls that drew them.
+    int64_t LastTriangles() const { return triangles_; }
+    int64_t LastBlendedTriangles() const { return blendedTriangles_; }
+    int LastBlendedDrawCalls() const { return blendedDrawCalls_; }
     /// Render textures drawn so far (each once, however many frames show it).
     int PicturesDrawn() const { return picturesDrawn_; }
 
@@ -154,6 +159,9 @@ class GlRenderer {
     glm::vec4 clearColor_{0.0f, 0.0f, 0.0f, 1.0f};
     int64_t frame_ = 0;
     int drawCalls_ = 0;
+    int blendedDrawCalls_ = 0;
+    int64_t triangles_ = 0;
+    int64_t blendedTriangles_ = 0;
 };
 
 }  // namespace platform

@@ -106,6 +106,9 @@ class SdlPlatform : public engine::Platform {
     /// Real milliseconds the last Render took, presentation included.
     double LastRenderMilliseconds() const { return lastRenderMs_; }
     int LastDrawCalls() const { return renderer_->LastDrawCalls(); }
+    int64_t LastTriangles() const { return renderer_->LastTriangles(); }
+    int64_t LastBlendedTriangles() const { return renderer_->LastBlendedTriangles(); }
+    int LastBlendedDrawCalls() const { return renderer_->LastBlendedDrawCalls(); }
     int PicturesDrawn() const { return renderer_->PicturesDrawn(); }
     const std::string& GlRendererName() const { return glRenderer_; }
     /// The display's refresh rate in frames a second; 0 when it does not say.

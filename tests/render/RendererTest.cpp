@@ -123,6 +123,38 @@ TEST_F(RendererTest, MeshSitsBetweenTheBackCanvasAndTheFrontCanvas) {
     EXPECT_LT(picture.Share({175, H - 20, 70, 6}, white), 0.05);
 }
 
+// What the renderer says it submitted is what it drew: every instance of a shared mesh counted,
+// the see-through ones and the interface as blended, a frame with more in it counting more.
+TEST_F(RendererTest, TheFrameCountsTheTrianglesItSubmitsAndWhichAreBlended) {
+    MainCamera({0.0f, 0.0f, -3.0f});
+    const auto box = std::make_shared<const engine::MeshData>(
+        engine::MakeBox(glm::vec3(0.3f), {0.8f, 0.2f, 0.2f, 1.0f}));
+    const int64_t boxTriangles = static_cast<int64_t>(box->indices.size() / 3);
+    ASSERT_EQ(boxTriangles, 12);
+    for (const float x : {-0.8f, 0.0f, 0.8f}) {
+        engine::SceneObject* object = world_->CreateObject("Box");
+        object->GetTransform().SetLocalPosition({x, 0.0f, 0.0f});
+        auto* shown = object->AddComponent<engine::MeshRenderer>();
+        shown->mesh = box;
+        if (x > 0.5f) shown->tint.a = 0.5f;
+    }
+    ASSERT_TRUE(Frame("counted-scene").Ok());
+    // Two opaque instances in one call, the see-through one in another.
+    EXPECT_EQ(device_->LastDrawCalls(), 2);
+    EXPECT_EQ(device_->LastTriangles(), 3 * boxTriangles);
+    EXPECT_EQ(device_->LastBlendedDrawCalls(), 1);
+    EXPECT_EQ(device_->LastBlendedTriangles(), boxTriangles);
+
+    engine::SceneObject* front = Canvas("Canvas", 0);
+    Widget(front, "Panel", {0.5f, 0.2f}, {400.0f, 100.0f})->AddComponent<engine::Image>()->color = {
+        0.1f, 0.1f, 0.9f, 1.0f};
+    ASSERT_TRUE(Frame("counted-interface").Ok());
+    EXPECT_EQ(device_->LastDrawCalls(), 3);
+    EXPECT_EQ(device_->LastTriangles(), 3 * boxTriangles + 2) << "the panel is one quad";
+    EXPECT_EQ(device_->LastBlendedDrawCalls(), 2);
+    EXPECT_EQ(device_->LastBlendedTriangles(), boxTriangles + 2);
+}
+
 // A picture of meshes (a long red bar seen from its side) on two interface images: drawn into its
 // texture once, shown at its own proportions on both, and the frames after cost what they did.
 TEST_F(RendererTest, ARenderTextureIsDrawnOnceAndShownAtItsProportionsWhereverItIsPlaced) {
