@@ -166,11 +166,10 @@ struct PhysicsWorld::Impl {
         e->rigid = std::make_unique<btRigidBody>(info);
         e->rigid->setUserPointer(e.get());
         if (body == nullptr) {
-            // Kinematic so that game code may move it, but allowed to sleep while it stands
-            // still: an always-awake collider keeps everything that touches it awake, and
-            // casings lying on the floor would be simulated for good.
-            e->rigid->setCollisionFlags(e->rigid->getCollisionFlags() |
-                                        btCollisionObject::CF_KINEMATIC_OBJECT);
+            // Static while it stands still, kinematic while game code moves it (PushTransforms,
+            // and back in the step after): Bullet's solver gives every kinematic body touched a
+            // body of its own for its velocity, a tenth of the firing frame's physics for a floor
+            // that never moves.
             if (collider != nullptr && !collider->solid) {
                 // In the default group, so rays see it, but it pairs with nothing.
                 dynamics.addRigidBody(e->rigid.get(), btBroadphaseProxy::DefaultFilter, 0);
@@ -215,6 +214,10 @@ struct PhysicsWorld::Impl {
                 e->rigid->setWorldTransform(BodyPose(*e));
                 e->rigid->activate(true);
                 if (e->body == nullptr) {
+                    // Kinematic for as long as it moves: Bullet reads its velocity from the move
+                    // and wakes what it touches.
+                    e->rigid->setCollisionFlags(e->rigid->getCollisionFlags() |
+                                                btCollisionObject::CF_KINEMATIC_OBJECT);
                     e->movedFixed = true;
                     if (!e->woken) woken.push_back(e);
                     e->woken = true;
@@ -451,8 +454,8 @@ void PhysicsWorld::FixedStep(World& world, double step) {
     // Bullet files a massless kinematic body as static too, and never puts it back to sleep once
     // it is woken: a collider moved once would keep everything that touches it awake for good
     // (casings lying against the screen's pane were simulated to the end of their lives). One
-    // still step after its last move (the step that reads its velocity back to zero), it sleeps
-    // again; after the touches are read, which saw it awake.
+    // still step after its last move (the step that reads its velocity back to zero), it is
+    // static and asleep again; after the touches are read, which saw it awake.
     std::erase_if(impl.woken, [](Impl::Entry* e) {
         if (e->movedFixed) {
             e->movedFixed = false;
@@ -462,6 +465,8 @@ void PhysicsWorld::FixedStep(World& world, double step) {
         e->rigid->setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
         e->rigid->setInterpolationWorldTransform(e->rigid->getWorldTransform());
         e->rigid->setActivationState(ISLAND_SLEEPING);
+        e->rigid->setCollisionFlags(e->rigid->getCollisionFlags() &
+                                    ~btCollisionObject::CF_KINEMATIC_OBJECT);
         e->woken = false;
         return true;
     });
