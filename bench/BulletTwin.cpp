@@ -143,7 +143,8 @@ struct BulletTwin::Impl {
             dynamics.removeRigidBody(b.get());
     }
 
-    void Throw(glm::vec3 position, glm::quat rotation, float life, bool pushed) {
+    void Throw(glm::vec3 position, glm::quat rotation, float life, bool pushed,
+               glm::vec3 push = glm::vec3(0.0f)) {
         btRigidBody::btRigidBodyConstructionInfo info(numbers.casingMass, nullptr, &casingShape,
                                                       casingInertia);
         info.m_startWorldTransform = btTransform(Bt(rotation), Bt(position));
@@ -154,12 +155,18 @@ struct BulletTwin::Impl {
         // Casings meet fixed colliders only, as the engine files them.
         dynamics.addRigidBody(body.get(), btBroadphaseProxy::DebrisFilter,
                               btBroadphaseProxy::StaticFilter);
-        if (pushed) body->applyCentralForce(Bt(numbers.ejectorForward * numbers.ejectForce));
+        if (pushed) body->applyCentralForce(Bt(push * numbers.ejectForce));
         casings.push_back({std::move(body), now + static_cast<double>(life)});
     }
 
     void Shot() {
-        Throw(numbers.ejectorPosition, numbers.ejectorRotation, numbers.casingLife, true);
+        if (numbers.ejections.empty()) {
+            Throw(numbers.ejectorPosition, numbers.ejectorRotation, numbers.casingLife, true,
+                  numbers.ejectorForward);
+        } else {
+            const TwinNumbers::Ejection& e = numbers.ejections[shots++ % numbers.ejections.size()];
+            Throw(e.position, e.rotation, numbers.casingLife, true, e.forward);
+        }
         const btVector3 from = Bt(numbers.muzzlePosition);
         const btVector3 to = Bt(numbers.muzzlePosition + numbers.muzzleForward * numbers.rayLength);
         btCollisionWorld::ClosestRayResultCallback ray(from, to);
@@ -229,6 +236,7 @@ struct BulletTwin::Impl {
     double now = 0.0, accumulator = 0.0;
     float timer = 0.0f;
     int stepCount = 0;
+    size_t shots = 0;
     long touches = 0, hits = 0;
     double poseSum = 0.0;
 };
@@ -240,7 +248,7 @@ void BulletTwin::Frame(double dt, bool firing) {
     impl_->Frame(dt, firing);
 }
 void BulletTwin::Throw(glm::vec3 position, glm::quat rotation, float life, bool pushed) {
-    impl_->Throw(position, rotation, life, pushed);
+    impl_->Throw(position, rotation, life, pushed, impl_->numbers.ejectorForward);
 }
 int BulletTwin::LiveCasings() const {
     return static_cast<int>(impl_->casings.size());

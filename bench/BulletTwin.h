@@ -36,6 +36,13 @@ struct TwinNumbers {
     float casingLife = 2.0f;
     glm::vec3 ejectorPosition{0.0f}, ejectorForward{0.0f, 0.0f, 1.0f};
     glm::quat ejectorRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    /// The ejector as the game's shots found it, the gun mid-recoil (RecordEjections); the twin
+    /// throws its casings from these in turn, or from the ejector at rest when there are none.
+    struct Ejection {
+        glm::vec3 position{0.0f}, forward{0.0f, 0.0f, 1.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    };
+    std::vector<Ejection> ejections;
     float ejectForce = 100.0f;
     glm::vec3 muzzlePosition{0.0f}, muzzleForward{0.0f, 0.0f, 1.0f};
     float fireInterval = 0.05f;

@@ -219,6 +219,25 @@ void BM_GamePlayFrameMinigun(benchmark::State& state) {
     state.counters["allocs_per_frame"] = AllocationsPerFrame(game, 12);
 }
 
+// Where the ejector is when the game's shots throw their casings: the gun recoils between
+// shots, so they leave from wherever the last shot's kick has it, not from the gun at rest. The
+// trigger is held for two seconds of frames; a frame whose step fired took its casing from the
+// pose the frame before it left (scripts run before the animation moves the gun).
+void RecordEjections(bench::GameWorld& game, game::Player& player, bench::TwinNumbers& numbers) {
+    const engine::SceneObject* ejector = game.world.FindWithTag("ShellEject");
+    if (ejector == nullptr) return;
+    player.OnPointerDown();
+    for (int i = 0; i < 120; ++i) {
+        const engine::Transform& t = ejector->GetTransform();
+        const bench::TwinNumbers::Ejection before{t.Position(), t.Forward(), t.Rotation()};
+        const int ammo = player.GetAmmo();
+        game.world.Step(bench::FRAME);
+        // The first shots come from a gun still at rest: only those of the steady fire count.
+        if (player.GetAmmo() < ammo && i >= 30) numbers.ejections.push_back(before);
+        if (player.GetAmmo() < 10) player.ReloadChamber();
+    }
+}
+
 // The same held trigger on the bare-Bullet twin of the scene (bench/BulletTwin.h): its numbers
 // are read from the game in the firing view, so the pair measures the engine's overhead only.
 void BM_GamePlayBareBulletMinigun(benchmark::State& state) {
@@ -233,6 +252,7 @@ void BM_GamePlayBareBulletMinigun(benchmark::State& state) {
         state.SkipWithError(player->shell ? why : "the gun has no casing template");
         return;
     }
+    RecordEjections(game, *player, numbers);
     bench::BulletTwin twin(numbers);
     for (int i = 0; i < 30; ++i)
         twin.Frame(bench::FRAME, true);
@@ -242,6 +262,7 @@ void BM_GamePlayBareBulletMinigun(benchmark::State& state) {
             twin.Frame(bench::FRAME, true);
     }
     state.counters["casings"] = twin.LiveCasings();
+    state.counters["ejections"] = static_cast<double>(numbers.ejections.size());
     const uint64_t before = bench::Allocations();
     for (int i = 0; i < 12; ++i)
         twin.Frame(bench::FRAME, true);
