@@ -27,11 +27,12 @@ void Input::ReleaseKey(std::string_view name) {
     if (it != keysHeld_.end()) keysHeld_.erase(it);
 }
 
+// Most frames hold no key: no name is hashed for an empty set.
 bool Input::GetKeyDown(std::string_view name) const {
-    return keysDown_.contains(name);
+    return !keysDown_.empty() && keysDown_.contains(name);
 }
 bool Input::GetKey(std::string_view name) const {
-    return keysHeld_.contains(name);
+    return !keysHeld_.empty() && keysHeld_.contains(name);
 }
 
 void Input::SetMouseButton(int button, bool down) {

@@ -98,7 +98,9 @@ void JoystickSystem::Remove(Joystick& joystick) {
 }
 
 void JoystickSystem::ComponentDestroyed(Component& component) {
-    std::erase(joysticks_, static_cast<Joystick*>(dynamic_cast<Joystick*>(&component)));
+    // Told of every component destroyed (a shot's casing, hole and flash among them).
+    if (joysticks_.empty()) return;
+    if (auto* joystick = dynamic_cast<Joystick*>(&component)) std::erase(joysticks_, joystick);
 }
 
 void JoystickSystem::FrameStart(World& world) {
