@@ -91,25 +91,30 @@ def time_row(t, runs, figure, name, budget_s):
 
 
 def ratio_row(t, runs, figure, num, den, goal):
-    """The game's figure over its floor, measured side by side, against its goal."""
+    """The game's figure over its floor, measured side by side, against its goal (None: the
+    ratio is reported only)."""
+    budget = "report" if goal is None else "<= %.2f" % goal
     why = problem(runs, num) or problem(runs, den)
     if why:
-        t.add(figure, why, "<= %.2f" % goal, "-")
+        t.add(figure, why, budget, "-")
         return
     a, b = seconds(runs[num]), seconds(runs[den])
     r = a / b if b > 0 else float("inf")
-    t.add(figure, "%s / %s = %.2f" % (fmt_time(a), fmt_time(b), r), "<= %.2f" % goal,
-          verdict(r <= goal))
+    t.add(figure, "%s / %s = %.2f" % (fmt_time(a), fmt_time(b), r), budget,
+          "-" if goal is None else verdict(r <= goal))
 
 
 def side_by_side(t, runs):
     ratio_row(t, runs, "headless minigun frame / bare Bullet twin",
               "BM_GamePlayFrameMinigun", "BM_GamePlayBareBulletMinigun", 1.15)
     for kind, goal in (("Flying", 1.15), ("Resting", 1.5)):
+        # The goals hold at a thousand casings; with ten, the frame's own work (the interface,
+        # the gun's scripts), which the twin has none of, is most of the game's figure.
         for n in (10, 100, 1000):
             ratio_row(t, runs, "%d casings %s / bare Bullet" % (n, kind.lower()),
                       "BM_GamePlayCasings%s/%d" % (kind, n),
-                      "BM_GamePlayBareBulletCasings%s/%d" % (kind, n), goal)
+                      "BM_GamePlayBareBulletCasings%s/%d" % (kind, n),
+                      goal if n == 1000 else None)
         names = ["BM_GamePlayCasings%s/%d" % (kind, n) for n in (10, 100, 1000)]
         whys = [problem(runs, n) for n in names]
         if any(whys):

@@ -97,4 +97,9 @@ if command -v valgrind >/dev/null && [ -z "${BENCH_FILTER:-}" ]; then
 fi
 
 python3 bench/report.py "$OUT/callgrind.txt" "$OUT"/bench-*.json | tee "$OUT/table.txt"
+# The side-by-side pairs again in instructions, which the machine's load cannot move.
+if command -v valgrind >/dev/null && [ -z "${BENCH_FILTER:-}" ]; then
+  echo | tee -a "$OUT/table.txt"
+  BENCH_SKIP_DEPS=1 BENCH_SKIP_BUILD=1 ./scripts/bench-instructions.sh | tee -a "$OUT/table.txt"
+fi
 echo "Raw output: $OUT/bench.txt and $OUT/bench-*.json; table: $OUT/table.txt"
