@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "bench/AllocCounter.h"
+#include "measure/AllocCounter.h"
 #include "bench/ProcessRun.h"
 
 namespace bench {
@@ -24,7 +24,7 @@ std::string SelfPath() {
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--spawn-child") == 0)
         return bench::SpawnChildMain(argc, argv);
-    bench::CountBulletAllocations();
+    measure::CountBulletAllocations();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

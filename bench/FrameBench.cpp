@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "bench/AllocCounter.h"
+#include "measure/AllocCounter.h"
 #include "bench/BenchWorld.h"
 #include "engine/Component.h"
 
@@ -33,10 +33,11 @@ void BM_FrameWithObjects(benchmark::State& state) {
         world.Step(bench::FRAME);
     for (auto _ : state)
         world.Step(bench::FRAME);
-    const uint64_t before = bench::Allocations();
+    const uint64_t before = measure::Allocations();
     for (int i = 0; i < 60; ++i)
         world.Step(bench::FRAME);
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / 60.0;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(measure::Allocations() - before) / 60.0;
     state.counters["objects"] = static_cast<double>(world.ObjectCount());
 }
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "app/Replay.h"
-#include "bench/AllocCounter.h"
+#include "measure/AllocCounter.h"
 #include "bench/BulletTwin.h"
 #include "bench/Instructions.h"
 #include "app/StateReport.h"
@@ -108,12 +108,12 @@ bool ReachedOnce(benchmark::State& state, bench::GameWorld& game, const std::str
 
 // Allocations a frame makes, on average over `frames` frames stepped now.
 double AllocationsPerFrame(bench::GameWorld& game, int frames) {
-    const uint64_t before = bench::Allocations();
-    bench::TraceAllocations(true);
+    const uint64_t before = measure::Allocations();
+    measure::TraceAllocations(true);
     for (int i = 0; i < frames; ++i)
         game.world.Step(bench::FRAME);
-    bench::TraceAllocations(false);
-    return static_cast<double>(bench::Allocations() - before) / frames;
+    measure::TraceAllocations(false);
+    return static_cast<double>(measure::Allocations() - before) / frames;
 }
 
 // From start-up into the firing view with the gun behind that selection control.
@@ -263,10 +263,11 @@ void BM_GamePlayBareBulletMinigun(benchmark::State& state) {
     }
     state.counters["casings"] = twin.LiveCasings();
     state.counters["ejections"] = static_cast<double>(numbers.ejections.size());
-    const uint64_t before = bench::Allocations();
+    const uint64_t before = measure::Allocations();
     for (int i = 0; i < 12; ++i)
         twin.Frame(bench::FRAME, true);
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / 12.0;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(measure::Allocations() - before) / 12.0;
 }
 
 // Casings on a grid a hand's breadth apart over the middle of the floor: high up, so that they

@@ -7,41 +7,7 @@
 
 #include "game/ads/TestAdOverlay.h"
 #include "game/weapons/Player.h"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-void* Counted(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Counted(size);
-}
-void* operator new[](std::size_t size) {
-    return Counted(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "measure/AllocCounter.h"
 
 namespace presentationtest {
 namespace {
@@ -59,9 +25,9 @@ class SteadyFrameTest : public PresentationFixture {
     /// the first time a frame fills it is not a steady frame's).
     long AllocationsOver(int frames) {
         Frames(frames);
-        const long before = allocations.load();
+        const uint64_t before = measure::Allocations();
         Frames(frames);
-        return allocations.load() - before;
+        return static_cast<long>(measure::Allocations() - before);
     }
 };
 

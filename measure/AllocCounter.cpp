@@ -1,4 +1,4 @@
-#include "bench/AllocCounter.h"
+#include "measure/AllocCounter.h"
 
 #include <LinearMath/btAlignedAllocator.h>
 
@@ -64,7 +64,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 
 }  // namespace
 
-namespace bench {
+namespace measure {
 
 uint64_t Allocations() {
     return allocations.load(std::memory_order_relaxed);
@@ -87,7 +87,7 @@ void CountBulletAllocations() {
         [](void* p) { std::free(p); });
 }
 
-}  // namespace bench
+}  // namespace measure
 
 void* operator new(std::size_t size) {
     return Allocate(size);

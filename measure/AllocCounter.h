@@ -1,11 +1,11 @@
 #pragma once
-// Every heap allocation of the benchmark process is counted (the global operator new is
-// replaced in AllocCounter.cpp, and Bullet's allocator hooked), so a benchmark can report the
-// allocations a frame makes.
+// Every heap allocation of the process that links this is counted (the global operator new is
+// replaced in AllocCounter.cpp, and Bullet's allocator can be hooked), so a benchmark can report
+// the allocations a frame makes and a test can require a steady frame to make none.
 
 #include <cstdint>
 
-namespace bench {
+namespace measure {
 
 /// Allocations made by the process so far (all threads), Bullet's own included once
 /// CountBulletAllocations has run.
@@ -17,4 +17,4 @@ void TraceAllocations(bool on);
 /// Routes Bullet's allocator (plain malloc otherwise) through the counter.
 void CountBulletAllocations();
 
-}  // namespace bench
+}  // namespace measure
