@@ -98,9 +98,11 @@ void JoystickSystem::Remove(Joystick& joystick) {
 }
 
 void JoystickSystem::ComponentDestroyed(Component& component) {
-    // Told of every component destroyed (a shot's casing, hole and flash among them).
-    if (joysticks_.empty()) return;
-    if (auto* joystick = dynamic_cast<Joystick*>(&component)) std::erase(joysticks_, joystick);
+    // Told of every component destroyed (a shot's casing, hole and flash among them): compared
+    // by address with the few joysticks there are rather than tested for its type.
+    std::erase_if(joysticks_, [&component](const Joystick* j) {
+        return static_cast<const Component*>(j) == &component;
+    });
 }
 
 void JoystickSystem::FrameStart(World& world) {
