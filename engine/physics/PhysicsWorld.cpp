@@ -9,8 +9,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <new>
 #include <map>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -58,16 +59,21 @@ struct PhysicsWorld::Impl {
         SceneObject* object = nullptr;
         Collider* collider = nullptr;
         RigidBody* body = nullptr;
-        std::unique_ptr<btCollisionShape> shape;
-        std::unique_ptr<btRigidBody> rigid;
-        glm::vec3 offset{0.0f};  // collider centre in the object's axes, scaled
+        btCollisionShape* shape = nullptr;  // shared by every entry of its size, in `shapes`
+        btRigidBody* rigid = nullptr;       // made in `rigidStorage`
+        glm::vec3 offset{0.0f};             // collider centre in the object's axes, scaled
         glm::vec3 lastPosition{0.0f};
         glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
         // A fixed collider moved since the last step: it is awake until it stands still again.
         bool movedFixed = false;
         bool woken = false;  // listed in `woken`
         size_t slot = 0;     // place in `live`
+        // Entries sit side by side in chunks (`chunks`), each with its Bullet body inside it: the
+        // step's passes over hundreds of casings read one run of memory instead of bodies
+        // scattered among the scene's objects.
+        alignas(btRigidBody) std::byte rigidStorage[sizeof(btRigidBody)];
     };
+    static constexpr size_t CHUNK = 64;
 
     explicit Impl(World& w)
         : world(w),
@@ -82,8 +88,10 @@ struct PhysicsWorld::Impl {
         gDeactivationTime = 0.5f;
     }
     ~Impl() {
-        for (Entry* e : live)
-            dynamics.removeRigidBody(e->rigid.get());
+        for (Entry* e : live) {
+            dynamics.removeRigidBody(e->rigid);
+            e->rigid->~btRigidBody();
+        }
     }
 
     btTransform BodyPose(const Entry& e) const {
@@ -95,8 +103,11 @@ struct PhysicsWorld::Impl {
     void Remove(SceneObject* object) {
         auto it = entries.find(object);
         if (it == entries.end()) return;
-        Entry* gone = it->second.get();
-        dynamics.removeRigidBody(gone->rigid.get());
+        Entry* gone = it->second;
+        dynamics.removeRigidBody(gone->rigid);
+        gone->rigid->~btRigidBody();
+        gone->rigid = nullptr;
+        spare.push_back(gone);
         live[gone->slot] = live.back();
         live[gone->slot]->slot = gone->slot;
         live.pop_back();
@@ -121,7 +132,7 @@ struct PhysicsWorld::Impl {
         RigidBody* body = FirstLive<RigidBody>(object);
         if (collider == nullptr && body == nullptr) return;
 
-        auto e = std::make_unique<Entry>();
+        Entry* e = Acquire();
         e->object = &object;
         e->collider = collider;
         e->body = body;
@@ -129,25 +140,25 @@ struct PhysicsWorld::Impl {
         const float maxScale = std::max(scale.x, std::max(scale.y, scale.z));
         float extent = COLLIDERLESS_RADIUS;
         if (collider == nullptr) {
-            e->shape = std::make_unique<btSphereShape>(COLLIDERLESS_RADIUS);
+            e->shape = Shape(ColliderShape::Sphere, glm::vec3(COLLIDERLESS_RADIUS));
         } else {
             e->offset = collider->center * scale;
             switch (collider->shape) {
                 case ColliderShape::Box: {
                     const glm::vec3 half =
                         glm::max(collider->size * scale * 0.5f, glm::vec3(1e-4f));
-                    e->shape = std::make_unique<btBoxShape>(ToBt(half));
+                    e->shape = Shape(ColliderShape::Box, half);
                     extent = std::min(half.x, std::min(half.y, half.z));
                     break;
                 }
                 case ColliderShape::Sphere:
                     extent = std::max(collider->radius * maxScale, 1e-4f);
-                    e->shape = std::make_unique<btSphereShape>(extent);
+                    e->shape = Shape(ColliderShape::Sphere, glm::vec3(extent));
                     break;
                 case ColliderShape::Capsule: {
                     const float r = std::max(collider->radius * std::max(scale.x, scale.z), 1e-4f);
                     const float h = std::max(collider->height * scale.y - 2.0f * r, 0.0f);
-                    e->shape = std::make_unique<btCapsuleShape>(r, h);
+                    e->shape = Shape(ColliderShape::Capsule, glm::vec3(r, h, 0.0f));
                     extent = r;
                     break;
                 }
@@ -157,14 +168,14 @@ struct PhysicsWorld::Impl {
         const float mass = body != nullptr ? std::max(body->mass, 1e-4f) : 0.0f;
         btVector3 inertia(0.0f, 0.0f, 0.0f);
         if (body != nullptr) e->shape->calculateLocalInertia(mass, inertia);
-        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e->shape.get(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, e->shape, inertia);
         info.m_startWorldTransform = BodyPose(*e);
         if (collider != nullptr) {
             info.m_restitution = collider->bounciness;
             info.m_friction = collider->friction;
         }
-        e->rigid = std::make_unique<btRigidBody>(info);
-        e->rigid->setUserPointer(e.get());
+        e->rigid = new (e->rigidStorage) btRigidBody(info);
+        e->rigid->setUserPointer(e);
         if (body == nullptr) {
             // Static while it stands still, kinematic while game code moves it (PushTransforms,
             // and back in the step after): Bullet's solver gives every kinematic body touched a
@@ -172,9 +183,9 @@ struct PhysicsWorld::Impl {
             // that never moves.
             if (collider != nullptr && !collider->solid) {
                 // In the default group, so rays see it, but it pairs with nothing.
-                dynamics.addRigidBody(e->rigid.get(), btBroadphaseProxy::DefaultFilter, 0);
+                dynamics.addRigidBody(e->rigid, btBroadphaseProxy::DefaultFilter, 0);
             } else {
-                dynamics.addRigidBody(e->rigid.get());
+                dynamics.addRigidBody(e->rigid);
             }
         } else {
             e->rigid->setDamping(body->drag, body->angularDrag);
@@ -188,22 +199,22 @@ struct PhysicsWorld::Impl {
                 e->rigid->setCcdSweptSphereRadius(extent * 0.5f);
             }
             if (collider == nullptr) {
-                dynamics.addRigidBody(e->rigid.get(), 0, 0);
+                dynamics.addRigidBody(e->rigid, 0, 0);
             } else if (!collider->solid) {
-                dynamics.addRigidBody(e->rigid.get(), btBroadphaseProxy::DefaultFilter, 0);
+                dynamics.addRigidBody(e->rigid, btBroadphaseProxy::DefaultFilter, 0);
             } else if (!collider->meetsBodies) {
-                // Fixed colliders are kinematic, which Bullet files under the static group.
-                dynamics.addRigidBody(e->rigid.get(), btBroadphaseProxy::DebrisFilter,
+                // Fixed colliders are static (kinematic while moved): Bullet's static group.
+                dynamics.addRigidBody(e->rigid, btBroadphaseProxy::DebrisFilter,
                                       btBroadphaseProxy::StaticFilter);
             } else {
-                dynamics.addRigidBody(e->rigid.get());
+                dynamics.addRigidBody(e->rigid);
             }
         }
         e->lastPosition = object.GetTransform().Position();
         e->lastRotation = object.GetTransform().Rotation();
         e->slot = live.size();
-        live.push_back(e.get());
-        entries[&object] = std::move(e);
+        live.push_back(e);
+        entries[&object] = e;
     }
 
     // Fixed colliders follow their transforms; a simulated body moved by game code is teleported.
@@ -222,7 +233,7 @@ struct PhysicsWorld::Impl {
                     if (!e->woken) woken.push_back(e);
                     e->woken = true;
                 }
-                dynamics.updateSingleAabb(e->rigid.get());
+                dynamics.updateSingleAabb(e->rigid);
                 e->lastPosition = t.Position();
                 e->lastRotation = t.Rotation();
             }
@@ -232,6 +243,45 @@ struct PhysicsWorld::Impl {
     Entry* Find(const RigidBody& body) const {
         auto it = entries.find(&body.Object());
         if (it == entries.end() || it->second->body != &body) return nullptr;
+        return it->second;
+    }
+
+    // A cleared entry from the chunks, reusing a removed one's place first.
+    Entry* Acquire() {
+        if (spare.empty()) {
+            chunks.push_back(std::make_unique<Entry[]>(CHUNK));
+            for (size_t i = CHUNK; i-- > 0;)
+                spare.push_back(&chunks.back()[i]);
+        }
+        Entry* e = spare.back();
+        spare.pop_back();
+        e->object = nullptr;
+        e->collider = nullptr;
+        e->body = nullptr;
+        e->shape = nullptr;
+        e->offset = glm::vec3(0.0f);
+        e->movedFixed = false;
+        e->woken = false;
+        return e;
+    }
+
+    // Shapes never change once made, so colliders of one size share one.
+    btCollisionShape* Shape(ColliderShape kind, glm::vec3 size) {
+        const ShapeKey key{static_cast<int>(kind), size.x, size.y, size.z};
+        auto [it, made] = shapes.try_emplace(key);
+        if (made) {
+            switch (kind) {
+                case ColliderShape::Box:
+                    it->second = std::make_unique<btBoxShape>(ToBt(size));
+                    break;
+                case ColliderShape::Sphere:
+                    it->second = std::make_unique<btSphereShape>(size.x);
+                    break;
+                case ColliderShape::Capsule:
+                    it->second = std::make_unique<btCapsuleShape>(size.x, size.y);
+                    break;
+            }
+        }
         return it->second.get();
     }
 
@@ -241,7 +291,15 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld dynamics;
-    std::map<SceneObject*, std::unique_ptr<Entry>> entries;
+    struct ShapeKey {
+        int kind = 0;
+        float x = 0.0f, y = 0.0f, z = 0.0f;
+        auto operator<=>(const ShapeKey&) const = default;
+    };
+    std::map<ShapeKey, std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<Entry[]>> chunks;
+    std::vector<Entry*> spare;
+    std::map<SceneObject*, Entry*> entries;
     // The same entries packed for the step's passes over them; a removed one's place takes the
     // last. Bullet's bodies point back at their entries (user pointer).
     std::vector<Entry*> live;
@@ -415,7 +473,7 @@ void PhysicsWorld::FixedStep(World& world, double step) {
             anyTouch |= m->getContactPoint(k).getDistance() <= 0.0f;
         if (!anyTouch) continue;
         if (eb->object < ea->object) std::swap(ea, eb);
-        now.push_back({ea->object, eb->object, i, ea->rigid.get(), eb->rigid.get()});
+        now.push_back({ea->object, eb->object, i, ea->rigid, eb->rigid});
     }
     // A pair with more than one manifold counts once, by its first manifold.
     std::sort(now.begin(), now.end());
