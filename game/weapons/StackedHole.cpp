@@ -52,6 +52,10 @@ void StackedHole::Hide() {
     listed = false;
 }
 
+StackedHole::~StackedHole() {
+    if (listed) std::erase(ShownHoles(), this);
+}
+
 void StackedHole::OnDestroy() {
     if (listed) std::erase(ShownHoles(), this);
     listed = false;

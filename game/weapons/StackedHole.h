@@ -17,6 +17,15 @@ class StackedHole : public engine::ClonableComponent<StackedHole> {
     /// Whether this hole's crack is drawn (false once a newer hole covers it).
     bool Shown() const { return shown; }
 
+    StackedHole() = default;
+    // A copy is not on the list of shown holes until it starts.
+    StackedHole(const StackedHole& other)
+        : ClonableComponent<StackedHole>(other), mergeDistance(other.mergeDistance) {}
+    StackedHole& operator=(const StackedHole&) = delete;
+    // A world torn down with its holes (the end of a run) frees them without OnDestroy: the list
+    // of shown holes, shared by every world of the process, must not keep them.
+    ~StackedHole() override;
+
     void Start() override;
     void OnDestroy() override;
 

@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "game/weapons/Projectiles.h"
+#include "game/weapons/StackedHole.h"
 #include "tests/weapons/WeaponsFixture.h"
 
 namespace weaponstest {
@@ -131,6 +132,21 @@ TEST_F(ProjectileTest, HolesOnOneSpotDrawAsOneCrackAndKeepTheirLifetimes) {
     Seconds(0.5);
     EXPECT_EQ(Count("BulletHole(Clone)"), 0);
     EXPECT_EQ(Errors(), 0);
+}
+
+// The holes on show are listed for the whole process: a world torn down with a hole still on
+// its pane (the end of a run; each test's world) leaves nothing for the next world's holes to
+// walk into (the sanitizer build reads a freed hole otherwise).
+TEST(StackedHoleTest, AHoleOfATornDownWorldIsNotLeftForTheNextWorldsHoles) {
+    for (int run = 0; run < 2; ++run) {
+        platform::HeadlessPlatform device;
+        engine::Log quiet;
+        engine::World world(device, quiet, 1);
+        engine::SceneObject* hole = world.CreateObject("BulletHole(Clone)");
+        hole->AddComponent<game::StackedHole>();
+        world.Step(DT);  // started, and listed; the first run's hole is gone with its world
+        EXPECT_TRUE(hole->GetComponent<game::StackedHole>()->Shown()) << "run " << run;
+    }
 }
 
 TEST_F(ProjectileTest, CasingsRattleOnlyWithShellNoiseAndGoAfterTwoSeconds) {
