@@ -24,6 +24,7 @@ namespace platform::gl {
     X(PFNGLDISABLEPROC, Disable)                                 \
     X(PFNGLBLENDFUNCPROC, BlendFunc)                             \
     X(PFNGLDEPTHMASKPROC, DepthMask)                             \
+    X(PFNGLCOLORMASKPROC, ColorMask)                             \
     X(PFNGLDEPTHFUNCPROC, DepthFunc)                             \
     X(PFNGLCULLFACEPROC, CullFace)                               \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                         \

@@ -542,17 +542,8 @@ void GlRenderer::DrawScene(const engine::DrawCamera& camera,
     gl::Disable(GL_CULL_FACE);
     gl::Disable(GL_BLEND);
     gl::DepthMask(GL_TRUE);
-    bool blending = false;
     constexpr auto stride = static_cast<GLsizei>(sizeof(Instance));
-    for (const Batch& batch : batches) {
-        if (batch.translucent && !blending) {
-            gl::Enable(GL_BLEND);
-            gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            gl::DepthMask(GL_FALSE);
-            blending = true;
-        }
-        gl::Uniform1i(uEmissive, batch.emissive ? 1 : 0);
-        gl::Uniform1f(uShine, batch.mesh->shine);
+    auto bind = [&](const Batch& batch) {
         gl::BindVertexArray(batch.mesh->vao);
         gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         const size_t base = batch.first * sizeof(Instance);
@@ -569,6 +560,31 @@ void GlRenderer::DrawScene(const engine::DrawCamera& camera,
                                 Offset(base + offsetof(Instance, normal2)));
         gl::VertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride,
                                 Offset(base + offsetof(Instance, tint)));
+    };
+    // Depth first, colour masked off: the lighting below then runs about once a pixel for the
+    // opaque meshes, however many of them overlap there (the booth's walls, bench, targets and
+    // gun do). The same program draws both passes, so the depths match exactly, and a pixel
+    // shows what it showed without this pass: the nearest fragment, the last drawn of equally
+    // near ones. The counts below are the scene's; this pass is not counted in them.
+    gl::ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    for (const Batch& batch : batches) {
+        if (batch.translucent) break;
+        bind(batch);
+        gl::DrawElementsInstanced(GL_TRIANGLES, batch.mesh->count, GL_UNSIGNED_INT, nullptr,
+                                  static_cast<GLsizei>(batch.count));
+    }
+    gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    bool blending = false;
+    for (const Batch& batch : batches) {
+        if (batch.translucent && !blending) {
+            gl::Enable(GL_BLEND);
+            gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            gl::DepthMask(GL_FALSE);
+            blending = true;
+        }
+        gl::Uniform1i(uEmissive, batch.emissive ? 1 : 0);
+        gl::Uniform1f(uShine, batch.mesh->shine);
+        bind(batch);
         gl::DrawElementsInstanced(GL_TRIANGLES, batch.mesh->count, GL_UNSIGNED_INT, nullptr,
                                   static_cast<GLsizei>(batch.count));
         ++drawCalls_;

@@ -155,6 +155,48 @@ TEST_F(RendererTest, TheFrameCountsTheTrianglesItSubmitsAndWhichAreBlended) {
     EXPECT_EQ(device_->LastBlendedTriangles(), boxTriangles + 2);
 }
 
+// Where opaque meshes overlap, the nearest shows whichever was drawn first, and of two equally
+// near ones the one drawn last, as it always did: the depth the lighting is tested against is
+// the depth the meshes wrote, to the last bit.
+TEST_F(RendererTest, OverlappingMeshesShowTheNearestAndOfEquallyNearOnesTheLastDrawn) {
+    MainCamera({0.0f, 0.0f, -3.0f});
+    const auto box = std::make_shared<const engine::MeshData>(
+        engine::MakeBox(glm::vec3(0.6f), {1.0f, 1.0f, 1.0f, 1.0f}));
+    struct Placed {
+        glm::vec3 position;
+        glm::vec4 tint;
+    };
+    // Blue near the eye first, a larger red one behind it after; green over red at one place.
+    const Placed placed[] = {
+        {{-0.6f, 0.0f, -1.0f}, {0.1f, 0.1f, 0.9f, 1.0f}},
+        {{-0.6f, 0.0f, 0.5f}, {0.9f, 0.1f, 0.1f, 1.0f}},
+        {{0.6f, 0.0f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f}},
+        {{0.6f, 0.0f, 0.0f}, {0.1f, 0.9f, 0.1f, 1.0f}},
+    };
+    for (const Placed& p : placed) {
+        engine::SceneObject* object = world_->CreateObject("Box");
+        object->GetTransform().SetLocalPosition(p.position);
+        if (p.position.z > 0.2f) object->GetTransform().SetLocalScale(glm::vec3(2.0f));
+        auto* shown = object->AddComponent<engine::MeshRenderer>();
+        shown->mesh = box;
+        shown->tint = p.tint;
+    }
+    const Picture shown = Frame("overlap");
+    ASSERT_TRUE(shown.Ok());
+    auto red = [](Rgb c) { return c.r > 120 && c.r > c.g + 60 && c.r > c.b + 60; };
+    auto green = [](Rgb c) { return c.g > 120 && c.g > c.r + 60 && c.g > c.b + 60; };
+    auto blue = [](Rgb c) { return c.b > 120 && c.b > c.r + 60 && c.b > c.g + 60; };
+    // The camera looks along +Z: the boxes on -X stand on the right of the picture.
+    const Region near{W / 2 + 35, H / 2 - 4, 8, 8};
+    const Region same{W / 2 - 38, H / 2 - 4, 8, 8};
+    EXPECT_GT(shown.Share(near, blue), 0.9) << "the near box, drawn first";
+    EXPECT_EQ(shown.Share(near, red), 0.0);
+    EXPECT_GT(shown.Share(same, green), 0.9) << "the later of two in one place";
+    EXPECT_EQ(shown.Share(same, red), 0.0);
+    // The red box behind shows round the near one.
+    EXPECT_GT(shown.Share({W / 2 + 2, 100, 10, 12}, red), 0.9);
+}
+
 // A picture of meshes (a long red bar seen from its side) on two interface images: drawn into its
 // texture once, shown at its own proportions on both, and the frames after cost what they did.
 TEST_F(RendererTest, ARenderTextureIsDrawnOnceAndShownAtItsProportionsWhereverItIsPlaced) {
