@@ -32,6 +32,11 @@ void Joystick::Track(World& world) {
     Platform& platform = world.GetPlatform();
     const glm::vec2 screen(static_cast<float>(platform.ScreenWidth()),
                            static_cast<float>(platform.ScreenHeight()));
+    // Laid out only in a frame that needs it: one with a press begun, or a pad held.
+    bool pressBegun = input.GetMouseButtonDown(0);
+    for (const Touch& touch : input.Touches())
+        pressBegun |= touch.phase == TouchPhase::Began;
+    if (pointer_ == NO_POINTER && !pressBegun) return;
     const UiRect rect = ResolveRect(Object(), screen);
     if (pointer_ == NO_POINTER) {
         for (const Touch& touch : input.Touches()) {
