@@ -19,9 +19,9 @@ SdlAudio::~SdlAudio() {
     Mix_CloseAudio();
 }
 
-bool SdlAudio::Open(std::string& error) {
+bool SdlAudio::Open(std::string& error, int samples) {
     // Allow no changes: SDL converts to the hardware for us, so our buffers are always S16 stereo.
-    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
+    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, samples, nullptr, 0) != 0) {
         error = std::string("no sound: ") + Mix_GetError();
         return false;
     }

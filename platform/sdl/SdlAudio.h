@@ -24,8 +24,9 @@ class SdlAudio {
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
-    /// Opens the mixer; false with a reason (the game then plays silently).
-    bool Open(std::string& error);
+    /// Opens the mixer with buffers of `samples` frames; false with a reason (the game then
+    /// plays silently).
+    bool Open(std::string& error, int samples = 1024);
     bool IsOpen() const { return open_; }
     void Play(int sourceId, const engine::AudioClip& clip, bool loop, float volume);
     void Stop(int sourceId);

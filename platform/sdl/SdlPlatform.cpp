@@ -142,7 +142,11 @@ bool SdlPlatform::Open(std::string& error) {
 
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         std::string audioError;
-        if (!audio_->Open(audioError)) SDL_Log("%s", audioError.c_str());
+        // SDL's audio thread waits out two buffers when the device closes: 46 ms of every
+        // offscreen run's exit with the desktop's buffers, 12 ms with these (nothing is heard
+        // offscreen, so their latency does not matter).
+        if (!audio_->Open(audioError, config_.offscreen ? 256 : 1024))
+            SDL_Log("%s", audioError.c_str());
     } else {
         SDL_Log("no sound: %s", SDL_GetError());
     }
