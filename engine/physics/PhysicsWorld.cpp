@@ -9,6 +9,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <new>
 #include <map>
@@ -267,6 +268,9 @@ struct PhysicsWorld::Impl {
 
     // Shapes never change once made, so colliders of one size share one.
     btCollisionShape* Shape(ColliderShape kind, glm::vec3 size) {
+        // A size that is not a number (a broken scale) would break the map's order; such a
+        // collider gets the smallest shape instead.
+        if (!std::isfinite(size.x + size.y + size.z)) size = glm::vec3(1e-4f);
         const ShapeKey key{static_cast<int>(kind), size.x, size.y, size.z};
         auto [it, made] = shapes.try_emplace(key);
         if (made) {

@@ -3,6 +3,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,20 @@ TEST_F(PhysicsTest, ABodyAgainstAColliderThatMovedOnceSleepsAndTheNextMoveWakesI
     EXPECT_TRUE(Physics().IsAwake(*crate));
     Frames(25, engine::World::FIXED_STEP);
     EXPECT_LT(crate->GetTransform().Position().x, rest.x - 0.02f);
+}
+
+// Colliders of one size share a shape; one whose size is not a number (a broken scale) gets the
+// smallest shape and leaves the others as they are.
+TEST_F(PhysicsTest, ABrokenColliderSizeLeavesTheOthersShapesAlone) {
+    Box("Broken", {0, 0, 0}, {std::nanf(""), 1, 1});
+    Box("Good", {5, 0, 0}, {1, 1, 1});
+    Box("Twin", {9, 0, 0}, {1, 1, 1});
+    Frames(2, engine::World::FIXED_STEP);
+    for (const float x : {5.0f, 9.0f}) {
+        engine::RaycastHit hit;
+        ASSERT_TRUE(Physics().Raycast({x, 10, 0}, {0, -1, 0}, 100.0f, hit)) << x;
+        EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f) << x;
+    }
 }
 
 }  // namespace
