@@ -139,6 +139,7 @@ void World::RegisterObject(SceneObject& object) {
 
 void World::RegisterComponent(Component& component, bool runHooks) {
     state_->unstarted.push_back(&component);
+    state_->startsDue = true;
     if ((component.hooks_ & HOOK_UPDATE) != 0) state_->updating.push_back(&component);
     if ((component.hooks_ & HOOK_GUI) != 0) state_->drawing.push_back(&component);
     state_->byType[std::type_index(typeid(component))].push_back(&component);
@@ -159,6 +160,7 @@ void World::RunCreationHooks(Component& component) {
 }
 
 void World::OnActiveChanged(const std::vector<SceneObject*>& changed) {
+    state_->startsDue = true;
     for (SceneObject* object : changed) {
         // Copy: hooks may add components.
         auto components = object->components_;
@@ -182,6 +184,7 @@ void World::OnActiveChanged(const std::vector<SceneObject*>& changed) {
 void World::OnEnabledChanged(Component& component) {
     if (component.destroyed_) return;
     if (component.enabled_) {
+        state_->startsDue = true;
         if (component.owner_->activeInHierarchy_) RunCreationHooks(component);
     } else if (component.enabledHookState_) {
         component.enabledHookState_ = false;
@@ -346,6 +349,8 @@ void World::Step(double realSeconds) {
 
 // Components made during a pass wait for the next frame's: each pass walks the list as it was.
 void World::RunStarts() {
+    if (!state_->startsDue) return;
+    state_->startsDue = false;  // set again by whatever this frame's starts enable or add
     std::vector<Component*>& unstarted = state_->unstarted;
     const size_t n = unstarted.size();
     bool anyStarted = false;

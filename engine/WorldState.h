@@ -47,6 +47,10 @@ struct WorldState {
     // (every component, until its first frame), those with a frame step, those with an
     // interface pass.
     std::vector<Component*> unstarted;
+    // Whether any of them may have become ready to start since the last pass (one was added,
+    // enabled, or had its object switched on): most frames none has, and the pass over the
+    // ones that wait for good (the hidden guns' parts) is skipped.
+    bool startsDue = true;
     std::vector<Component*> updating;
     std::vector<Component*> drawing;
     std::unordered_map<std::type_index, std::vector<Component*>> byType;
