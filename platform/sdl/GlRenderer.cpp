@@ -378,7 +378,8 @@ void GlRenderer::Emit(std::vector<UiVertex>& out, const std::vector<engine::Draw
     // Most primitives are those of the last frame, unchanged: their vertices are copied from it
     // rather than laid out again (the text's glyphs looked up, measured and placed). Any change
     // of scale or of the atlas's glyph places lays everything out again.
-    const bool valid = cache.scale == scale_ && cache.atlasGeneration == atlas_.Generation();
+    const uint64_t generation = atlas_.Generation();
+    const bool valid = cache.scale == scale_ && cache.atlasGeneration == generation;
     const size_t layerStart = out.size();
     for (size_t i = 0; i < layer.size(); ++i) {
         const engine::DrawPrimitive& p = layer[i];
@@ -406,20 +407,34 @@ void GlRenderer::Emit(std::vector<UiVertex>& out, const std::vector<engine::Draw
         shape.first = first - layerStart;
         shape.count = out.size() - first;
     }
+    // Places past this frame's last primitive keep their storage but not their vertices, which
+    // this frame's copy below no longer holds: a layer that shrinks and grows again (a panel
+    // shown, then the firing view back) would otherwise copy another primitive's vertices.
+    for (size_t i = layer.size(); i < cache.shapes.size(); ++i)
+        cache.shapes[i].cached = false;
     cache.vertices.assign(out.begin() + static_cast<std::ptrdiff_t>(layerStart), out.end());
     cache.scale = scale_;
-    cache.atlasGeneration = atlas_.Generation();
+    // The places the layout began with: if the atlas started again part way through, what was
+    // laid out before then points at old places, and the next frame must lay it all out again.
+    cache.atlasGeneration = generation;
 }
 
 void GlRenderer::CollectUi(const engine::DrawList& frame, float pixelScale) {
-    back_.clear();
-    front_.clear();
     scale_ = pixelScale;
     clearColor_ = frame.clearColor;
-    Emit(back_, frame.behind, uiCaches_[0]);
-    // The interface over the view and the overlays go out in one call.
-    Emit(front_, frame.front, uiCaches_[1]);
-    Emit(front_, frame.overlay, uiCaches_[2]);
+    // A frame whose glyphs fill the atlas part way through is laid out once more, against the
+    // atlas as it now stands; twice at most (a frame that alone needs more than the whole
+    // atlas draws some glyphs wrong however often it tries).
+    for (int pass = 0; pass < 2; ++pass) {
+        const uint64_t generation = atlas_.Generation();
+        back_.clear();
+        front_.clear();
+        Emit(back_, frame.behind, uiCaches_[0]);
+        // The interface over the view and the overlays go out in one call.
+        Emit(front_, frame.front, uiCaches_[1]);
+        Emit(front_, frame.overlay, uiCaches_[2]);
+        if (atlas_.Generation() == generation) break;
+    }
 }
 
 void GlRenderer::FlushUi(const std::vector<UiVertex>& vertices, glm::ivec2 screen,

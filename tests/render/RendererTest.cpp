@@ -299,6 +299,56 @@ TEST_F(RendererTest, TheInterfaceIsLaidOutAgainWhereItChangedAndKeptWhereNot) {
     EXPECT_EQ(first.Changed(Frame("first-again"), all, 0), 0.0) << "back as it was";
 }
 
+// The glyph atlas starts again when it is full, and every glyph's place changes. A frame whose
+// text fills it part way through must not leave the kept interface pointing at the old places:
+// a label laid out before the atlas started again is drawn as it was once the crowd has gone
+// (it lost letters for good: a "BACK" button read "ACK" after an hour of play).
+TEST_F(RendererTest, TextKeptFromFrameToFrameSurvivesTheGlyphAtlasStartingAgain) {
+    engine::SceneObject* front = Canvas("Canvas", 0);
+    auto* label =
+        Widget(front, "Label", {0.3f, 0.3f}, {600.0f, 200.0f})->AddComponent<engine::Text>();
+    label->text = "BACK";
+    label->fontSize = 160;
+    label->color = {1.0f, 1.0f, 0.0f, 1.0f};
+    const Region all{0, 0, W, H};
+    const Picture before = Frame("label");
+    // Sixty-two glyphs at the largest size fill the atlas, after the label in the same layer.
+    auto* crowd =
+        Widget(front, "Crowd", {0.5f, 0.9f}, {1280.0f, 100.0f})->AddComponent<engine::Text>();
+    crowd->text = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    crowd->fontSize = 1600;
+    Frame("crowded");
+    crowd->Object().SetActive(false);
+    Frame("settling");
+    EXPECT_EQ(before.Changed(Frame("after"), all, 0), 0.0) << "the label as it was";
+}
+
+// A layer that shrinks for a frame and grows again (a panel over the firing view, then the view
+// back) is drawn as it was: the places past the short frame's end do not keep the vertices of
+// the frame before it (labels lost letters for good: "BACK" read "ACK", arrows went blank).
+TEST_F(RendererTest, ALayerThatShrinksAndGrowsAgainIsDrawnAsItWas) {
+    engine::SceneObject* front = Canvas("Canvas", 0);
+    std::vector<engine::SceneObject*> labels;
+    const char* words[] = {"ONE", "TWO", "BACK"};
+    for (int i = 0; i < 3; ++i) {
+        engine::SceneObject* o =
+            Widget(front, words[i], {0.5f, 0.2f + 0.3f * static_cast<float>(i)}, {600.0f, 150.0f});
+        auto* text = o->AddComponent<engine::Text>();
+        text->text = words[i];
+        text->fontSize = 120;
+        text->color = {1.0f, 1.0f, 0.0f, 1.0f};
+        labels.push_back(o);
+    }
+    const Region all{0, 0, W, H};
+    const Picture full = Frame("full");
+    labels[0]->SetActive(false);
+    labels[1]->SetActive(false);
+    Frame("short");
+    labels[0]->SetActive(true);
+    labels[1]->SetActive(true);
+    EXPECT_EQ(full.Changed(Frame("full-again"), all, 0), 0.0) << "every label as it was";
+}
+
 TEST_F(RendererTest, ScreenshotIsTheFrameAtFourTimesTheSize) {
     MainCamera({0.0f, 0.0f, -3.0f});
     Box({0.0f, 0.0f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f});
