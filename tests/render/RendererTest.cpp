@@ -63,6 +63,15 @@ class RendererTest : public rendertest::OffscreenWorld<W, H> {
         object->AddComponent<engine::RectLayout>(engine::UiAnchors::At(anchor, size));
         return object;
     }
+    /// A line of yellow text filling its own rectangle.
+    engine::Text* YellowText(engine::SceneObject* parent, const char* name, glm::vec2 anchor,
+                             glm::vec2 size, const char* text, int fontSize) {
+        auto* label = Widget(parent, name, anchor, size)->AddComponent<engine::Text>();
+        label->text = text;
+        label->fontSize = fontSize;
+        label->color = {1.0f, 1.0f, 0.0f, 1.0f};
+        return label;
+    }
     engine::SceneObject* Box(glm::vec3 position, glm::vec4 colour) {
         engine::SceneObject* box = world_->CreateObject("Box");
         box->GetTransform().SetLocalPosition(position);
@@ -258,11 +267,7 @@ TEST_F(RendererTest, SpriteStandsInTheViewInItsColourAndFades) {
 
 TEST_F(RendererTest, TextIsDrawnInItsColourInsideItsRectangle) {
     engine::SceneObject* front = Canvas("Canvas", 0);
-    auto* text =
-        Widget(front, "Counter", {0.5f, 0.5f}, {600.0f, 200.0f})->AddComponent<engine::Text>();
-    text->text = "x 30";
-    text->fontSize = 160;
-    text->color = {1.0f, 1.0f, 0.0f, 1.0f};
+    auto* text = YellowText(front, "Counter", {0.5f, 0.5f}, {600.0f, 200.0f}, "x 30", 160);
     const Picture before = Frame("text30");
     text->text = "x 29";
     const Picture after = Frame("text29");
@@ -279,11 +284,7 @@ TEST_F(RendererTest, TextIsDrawnInItsColourInsideItsRectangle) {
 // what changed: a frame like the last, a changed one, and the first again read back exactly.
 TEST_F(RendererTest, TheInterfaceIsLaidOutAgainWhereItChangedAndKeptWhereNot) {
     engine::SceneObject* front = Canvas("Canvas", 0);
-    auto* text =
-        Widget(front, "Counter", {0.5f, 0.5f}, {600.0f, 200.0f})->AddComponent<engine::Text>();
-    text->text = "x 30";
-    text->fontSize = 160;
-    text->color = {1.0f, 1.0f, 0.0f, 1.0f};
+    auto* text = YellowText(front, "Counter", {0.5f, 0.5f}, {600.0f, 200.0f}, "x 30", 160);
     engine::SceneObject* plate = Widget(front, "Plate", {0.2f, 0.8f}, {200.0f, 100.0f});
     plate->AddComponent<engine::Image>()->color = {0.2f, 0.4f, 1.0f, 1.0f};
     auto* place = plate->GetComponent<engine::RectLayout>();
@@ -305,11 +306,7 @@ TEST_F(RendererTest, TheInterfaceIsLaidOutAgainWhereItChangedAndKeptWhereNot) {
 // (it lost letters for good: a "BACK" button read "ACK" after an hour of play).
 TEST_F(RendererTest, TextKeptFromFrameToFrameSurvivesTheGlyphAtlasStartingAgain) {
     engine::SceneObject* front = Canvas("Canvas", 0);
-    auto* label =
-        Widget(front, "Label", {0.3f, 0.3f}, {600.0f, 200.0f})->AddComponent<engine::Text>();
-    label->text = "BACK";
-    label->fontSize = 160;
-    label->color = {1.0f, 1.0f, 0.0f, 1.0f};
+    YellowText(front, "Label", {0.3f, 0.3f}, {600.0f, 200.0f}, "BACK", 160);
     const Region all{0, 0, W, H};
     const Picture before = Frame("label");
     // Sixty-two glyphs at the largest size fill the atlas, after the label in the same layer.
@@ -331,13 +328,9 @@ TEST_F(RendererTest, ALayerThatShrinksAndGrowsAgainIsDrawnAsItWas) {
     std::vector<engine::SceneObject*> labels;
     const char* words[] = {"ONE", "TWO", "BACK"};
     for (int i = 0; i < 3; ++i) {
-        engine::SceneObject* o =
-            Widget(front, words[i], {0.5f, 0.2f + 0.3f * static_cast<float>(i)}, {600.0f, 150.0f});
-        auto* text = o->AddComponent<engine::Text>();
-        text->text = words[i];
-        text->fontSize = 120;
-        text->color = {1.0f, 1.0f, 0.0f, 1.0f};
-        labels.push_back(o);
+        const glm::vec2 at{0.5f, 0.2f + 0.3f * static_cast<float>(i)};
+        labels.push_back(
+            &YellowText(front, words[i], at, {600.0f, 150.0f}, words[i], 120)->Object());
     }
     const Region all{0, 0, W, H};
     const Picture full = Frame("full");
