@@ -97,6 +97,9 @@ class Component : public std::enable_shared_from_this<Component> {
     bool started_ = false;
     bool enabledHookState_ = false;  // whether OnEnable ran last (balances OnDisable)
     bool destroyed_ = false;
+    // Has started a routine or scheduled a call: a component destroyed without either (most of
+    // a shot's) skips the walk over the world's lists of them.
+    bool scheduled_ = false;
     // The frame hooks its type has (SceneObject::AddComponent knows the type; one attached
     // otherwise is visited for every hook, which costs time but never a call).
     uint8_t hooks_ = ALL_HOOKS;

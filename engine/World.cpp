@@ -431,8 +431,10 @@ void World::FlushDestroyed() {
                 // the call is made.
                 const Component& component = *c;
                 auto& typed = state_->byType[std::type_index(typeid(component))];
-                auto found = std::find(typed.begin(), typed.end(), c.get());
-                if (found != typed.end()) typed.erase(found);
+                // From the back: what dies is mostly young (a shot's flash, hole and casing),
+                // and the scene's own components of its type fill the front.
+                auto found = std::find(typed.rbegin(), typed.rend(), c.get());
+                if (found != typed.rend()) typed.erase(std::next(found).base());
             }
         }
         UnindexAll(doomed);

@@ -21,6 +21,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
     record.id = state_->nextRoutineId++;
     record.owner = &owner;
     record.handle = routine.Release();
+    owner.scheduled_ = true;
     state_->routines.push_back(record);
     const uint64_t id = record.id;
     ResumeRoutine(state_->routines.size() - 1);
@@ -88,6 +89,7 @@ void World::StopRoutine(RoutineHandle handle) {
 }
 
 void World::StopRoutinesOf(const Component& owner) {
+    if (!owner.scheduled_) return;
     for (auto& record : state_->routines) {
         if (record.owner != &owner || record.stopped) continue;
         record.stopped = true;
@@ -106,11 +108,13 @@ size_t World::RoutineCount() const {
 }
 
 void World::ScheduleCall(Component& owner, std::string operation, double seconds) {
+    owner.scheduled_ = true;
     state_->calls.push_back(
         DelayedCall{&owner, std::move(operation), time_ + seconds, frame_.load(), false});
 }
 
 void World::CancelCallsOf(const Component& owner) {
+    if (!owner.scheduled_) return;
     for (auto& call : state_->calls) {
         if (call.owner == &owner) call.cancelled = true;
     }

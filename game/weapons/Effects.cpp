@@ -8,23 +8,27 @@
 
 namespace game {
 
-void TimedEffect::Update() {
-    engine::World& world = GetWorld();
-    if (gatheredFor_ != &Object()) {
-        gatheredFor_ = &Object();
-        meshes_.clear();
-        std::function<void(engine::SceneObject&)> gather = [&](engine::SceneObject& o) {
-            for (const auto& c : o.Components()) {
-                if (auto mesh = std::dynamic_pointer_cast<engine::MeshRenderer>(c)) {
-                    meshes_.emplace_back(mesh);
-                    break;  // the first, as GetComponent finds it
-                }
+void TimedEffect::Gather() {
+    gatheredFor_ = &Object();
+    meshes_.clear();
+    std::function<void(engine::SceneObject&)> gather = [&](engine::SceneObject& o) {
+        for (const auto& c : o.Components()) {
+            if (auto mesh = std::dynamic_pointer_cast<engine::MeshRenderer>(c)) {
+                meshes_.emplace_back(mesh);
+                break;  // the first, as GetComponent finds it
             }
-            for (engine::SceneObject* child : o.Children())
-                gather(*child);
-        };
-        gather(Object());
-    }
+        }
+        for (engine::SceneObject* child : o.Children())
+            gather(*child);
+    };
+    gather(Object());
+}
+
+void TimedEffect::Update() {
+    // A hundred of these run every frame of held fire: the gathering, once per object, stays out
+    // of line so that the frame's call is a few instructions.
+    if (gatheredFor_ != &Object()) Gather();
+    engine::World& world = GetWorld();
     age += static_cast<float>(world.DeltaTime());
     if (age >= lifeTime) {
         world.Destroy(&Object());

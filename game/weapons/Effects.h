@@ -26,6 +26,8 @@ class TimedEffect : public engine::ClonableComponent<TimedEffect> {
     void Update() override;
 
   private:
+    [[gnu::noinline]] void Gather();
+
     float age = 0.0f;
     // The meshes below the object, gathered in its first frame (while the shot that made it
     // allocates anyway) so that fading looks up no component; a clone gathers its own.
