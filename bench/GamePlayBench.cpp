@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -184,6 +185,18 @@ void BM_GamePlayOffscreenMinigun(benchmark::State& state) {
     state.counters["allocs_per_frame"] = AllocationsPerFrame(*game, 12);
 }
 
+// Frames of held fire before the timing starts: until the first casings have lived their life,
+// and half a second more, so that as many lie about as ever will. A shorter lead-in timed the
+// twin (built afresh for every repetition) while it still had fewer casings than the game.
+int SteadyFireFrames(const game::Player& player) {
+    float life = 2.0f;
+    if (player.shell) {
+        if (const auto* shell = player.shell->Root()->GetComponent<game::shell>())
+            life = shell->waitTime;
+    }
+    return static_cast<int>(std::ceil((life + 0.5) / bench::FRAME));
+}
+
 // The minigun held down in semi-automatic: a shot every 0.05 s, each with its casing, bullet,
 // hole and effects; the magazine is topped up outside the timing so that it never runs dry.
 void BM_GamePlayFrameMinigun(benchmark::State& state) {
@@ -192,11 +205,12 @@ void BM_GamePlayFrameMinigun(benchmark::State& state) {
     game::Player* player = CurrentPlayer(state);
     if (player == nullptr) return;
     player->OnPointerDown();
+    for (int i = 0, n = SteadyFireFrames(*player); i < n; ++i) {
+        game.world.Step(bench::FRAME);
+        if (player->GetAmmo() < 10) player->ReloadChamber();
+    }
     int startAmmo = player->GetAmmo();
     int64_t shots = 0;
-    // Half a second of fire first, so that casings are in the air when the timing starts.
-    for (int i = 0; i < 30; ++i)
-        game.world.Step(bench::FRAME);
     {
         const bench::CountedLoop counted(state);
         for (auto _ : state) {
@@ -254,7 +268,7 @@ void BM_GamePlayBareBulletMinigun(benchmark::State& state) {
     }
     RecordEjections(game, *player, numbers);
     bench::BulletTwin twin(numbers);
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0, n = SteadyFireFrames(*player); i < n; ++i)
         twin.Frame(bench::FRAME, true);
     {
         const bench::CountedLoop counted(state);
@@ -475,6 +489,13 @@ void BM_ControlPressToAction(benchmark::State& state) {
 BENCHMARK(BM_GamePlayFrameIdle)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_GamePlayFrameMinigun)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_GamePlayBareBulletMinigun)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+// The same pair over a fixed run of frames, for counting instructions: the held fire's cost goes
+// round with the casings' lives and the magazine, so a count over however many frames the
+// timing asked for moved by 3% from run to run (scripts/bench-instructions.sh).
+BENCHMARK(BM_GamePlayFrameMinigun)->Name("BM_GamePlayFrameMinigun/frames")->Iterations(1200);
+BENCHMARK(BM_GamePlayBareBulletMinigun)
+    ->Name("BM_GamePlayBareBulletMinigun/frames")
+    ->Iterations(1200);
 BENCHMARK(BM_GamePlayOffscreenIdle)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_GamePlayOffscreenMinigun)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_GamePlayFrameRevolverReload)->Unit(benchmark::kMicrosecond)->Repetitions(3);

@@ -21,7 +21,7 @@ mkdir -p "$OUT"
 
 # name of the pair, the game's benchmark, the twin's, the goal for their ratio
 PAIRS_ALL=(
-  "minigun frame|BM_GamePlayFrameMinigun/repeats:3|BM_GamePlayBareBulletMinigun/repeats:3|1.15"
+  "minigun frame|BM_GamePlayFrameMinigun/frames/iterations:1200|BM_GamePlayBareBulletMinigun/frames/iterations:1200|1.15"
 )
 # The goals hold at a thousand casings; with ten, the frame's own work (the interface, the gun's
 # scripts), which the twin has none of, is most of the game's figure, so those are reported only.
