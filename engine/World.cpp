@@ -252,12 +252,23 @@ void World::DontDestroyOnLoad(SceneObject* object) {
 
 SceneObject* World::Instantiate(const TemplateObject& templ, glm::vec3 position, glm::quat rotation,
                                 SceneObject* parent) {
-    Scene staging("clone");
-    SceneObject* root = CloneInto(staging, *templ.Root(), nullptr);
+    std::unique_ptr<Scene> own;
+    Scene* staging = state_->staging.get();
+    if (state_->stagingBusy) {
+        own = std::make_unique<Scene>("clone");
+        staging = own.get();
+    } else if (staging == nullptr) {
+        state_->staging = std::make_unique<Scene>("clone");
+        staging = state_->staging.get();
+    }
+    const bool kept = staging == state_->staging.get();
+    if (kept) state_->stagingBusy = true;
+    SceneObject* root = CloneInto(*staging, *templ.Root(), nullptr);
     root->name_ += "(Clone)";
     root->transform_.SetLocalPosition(position);
     root->transform_.SetLocalRotation(rotation);
-    Commit(staging);
+    Commit(*staging);
+    if (kept) state_->stagingBusy = false;
     if (parent != nullptr) root->SetParent(parent, true);
     return root;
 }
@@ -269,6 +280,7 @@ SceneObject* World::CloneInto(Scene& staging, const SceneObject& source, SceneOb
     copy->activeInHierarchy_ =
         source.activeSelf_ && (parent == nullptr || parent->activeInHierarchy_);
     copy->transform_.CopyFrom(source.transform_);
+    copy->components_.reserve(source.components_.size());
     for (const auto& component : source.components_) {
         std::shared_ptr<Component> c = component->Clone();
         if (!c) {

@@ -3,6 +3,7 @@
 // objects and runs the frame, WorldIndex.cpp the lookups, WorldScheduler.cpp routines and delayed
 // calls, WorldScenes.cpp scene loading). Not for game code: reach the world through World.h.
 
+#include "engine/Scene.h"
 #include "engine/World.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/DrawListBuilder.h"
@@ -55,6 +56,10 @@ struct WorldState {
     std::vector<Component*> drawing;
     std::unordered_map<std::type_index, std::vector<Component*>> byType;
     std::vector<SceneObject*> pendingDestroy;
+    // The scene a clone is made in before it joins the world, kept for its lists' storage (a
+    // shot makes five clones); one made in a clone's creation hooks gets a scene of its own.
+    std::unique_ptr<Scene> staging;
+    bool stagingBusy = false;
     // Storage FlushDestroyed keeps between frames.
     std::vector<SceneObject*> destroyBatch;
     std::vector<SceneObject*> doomed;
