@@ -20,6 +20,11 @@ class Subsystem {
     }
     /// After routines and delayed calls, before deferred destruction.
     virtual void LateFrame(World& world) { (void)world; }
+    /// Around the creation hooks of objects that join the world together (a clone, a loaded
+    /// scene): work their hooks ask for may wait until the last has run. Nested when a hook
+    /// makes more; a subsystem added by one of the hooks sees only the end.
+    virtual void CreationBegins(World& world) { (void)world; }
+    virtual void CreationEnds(World& world) { (void)world; }
     /// A component is about to be freed (its object is being destroyed).
     virtual void ComponentDestroyed(Component& component) { (void)component; }
     /// An object changed its active-in-hierarchy state.

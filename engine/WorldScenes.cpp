@@ -102,9 +102,15 @@ void World::Commit(Scene& scene) {
     for (Component* c : scene.components_)
         RegisterComponent(*c, false);
     // Hooks run after every object is in place, so lookups made in them see the whole scene.
+    // A hook may add a subsystem: the lists are walked by index.
+    const size_t told = state_->subsystems.size();
+    for (size_t i = 0; i < told; ++i)
+        state_->subsystems[i]->CreationBegins(*this);
     for (Component* c : scene.components_) {
         if (c->owner_->activeInHierarchy_) RunCreationHooks(*c);
     }
+    for (size_t i = 0; i < state_->subsystems.size(); ++i)
+        state_->subsystems[i]->CreationEnds(*this);
     scene.objects_.clear();
     scene.roots_.clear();
     scene.components_.clear();

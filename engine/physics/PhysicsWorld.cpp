@@ -308,6 +308,27 @@ struct PhysicsWorld::Impl {
     // last. Bullet's bodies point back at their entries (user pointer).
     std::vector<Entry*> live;
     std::vector<Entry*> woken;  // fixed colliders awake since game code moved them
+    // Objects whose bodies wait for the end of their creation hooks: a casing's collider and
+    // rigid body each ask for its body as they are enabled, and building it once instead of
+    // twice (a fixed body, then the simulated one) is a fifth of a shot's physics cost. Kept in
+    // the order of their last request, the order the bodies were last made in before.
+    int creating = 0;
+    std::vector<SceneObject*> held;
+    void Hold(SceneObject& object) {
+        std::erase(held, &object);
+        held.push_back(&object);
+    }
+    void Release(SceneObject& object) { std::erase(held, &object); }
+    // Anything that reads or steps the bodies builds the held ones first.
+    void BuildHeld() {
+        if (held.empty()) return;
+        std::vector<SceneObject*> now;
+        now.swap(held);
+        for (SceneObject* o : now)
+            Build(*o);
+        now.clear();
+        if (held.empty()) held.swap(now);  // keeps the storage
+    }
     static Entry* Of(const btCollisionObject* body) {
         return static_cast<Entry*>(body->getUserPointer());
     }
@@ -363,19 +384,39 @@ glm::vec3 PhysicsWorld::Gravity() const {
     return ToGlm(impl_->dynamics.getGravity());
 }
 size_t PhysicsWorld::BodyCount() const {
+    impl_->BuildHeld();
     return impl_->entries.size();
 }
 
 void PhysicsWorld::Refresh(SceneObject& object) {
+    if (impl_->creating > 0 && object.ActiveInHierarchy() && !object.IsDestroyPending()) {
+        impl_->Hold(object);
+        return;
+    }
+    impl_->Release(object);
     impl_->Build(object);
 }
 
+void PhysicsWorld::CreationBegins(World& world) {
+    (void)world;
+    ++impl_->creating;
+}
+
+void PhysicsWorld::CreationEnds(World& world) {
+    (void)world;
+    // Added by one of the hooks, this world never saw the beginning.
+    if (impl_->creating > 0) --impl_->creating;
+    if (impl_->creating == 0) impl_->BuildHeld();
+}
+
 glm::vec3 PhysicsWorld::VelocityOf(const RigidBody& body) const {
+    impl_->BuildHeld();
     const Impl::Entry* e = impl_->Find(body);
     return e == nullptr ? glm::vec3(0.0f) : ToGlm(e->rigid->getLinearVelocity());
 }
 
 void PhysicsWorld::SetVelocityOf(const RigidBody& body, glm::vec3 velocity) {
+    impl_->BuildHeld();
     Impl::Entry* e = impl_->Find(body);
     if (e == nullptr) return;
     e->rigid->setLinearVelocity(ToBt(velocity));
@@ -383,11 +424,13 @@ void PhysicsWorld::SetVelocityOf(const RigidBody& body, glm::vec3 velocity) {
 }
 
 glm::vec3 PhysicsWorld::AngularVelocityOf(const RigidBody& body) const {
+    impl_->BuildHeld();
     const Impl::Entry* e = impl_->Find(body);
     return e == nullptr ? glm::vec3(0.0f) : ToGlm(e->rigid->getAngularVelocity());
 }
 
 bool PhysicsWorld::IsAwake(const SceneObject& object) const {
+    impl_->BuildHeld();
     auto it = impl_->entries.find(const_cast<SceneObject*>(&object));
     return it != impl_->entries.end() && it->second->rigid->isActive();
 }
@@ -397,6 +440,7 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
     hit = RaycastHit{};
     const float length = glm::length(direction);
     if (length <= 0.0f || maxDistance <= 0.0f) return false;
+    impl_->BuildHeld();
     impl_->PushTransforms();
     const glm::vec3 end = origin + direction / length * maxDistance;
     // Colliders that rays pass through (casings, stuck arrows) are skipped, not just reported.
@@ -431,6 +475,7 @@ bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDista
 void PhysicsWorld::FixedStep(World& world, double step) {
     (void)world;
     Impl& impl = *impl_;
+    impl.BuildHeld();
     impl.PushTransforms();
     for (Impl::Entry* e : impl.live) {
         if (e->body == nullptr) continue;
@@ -588,6 +633,7 @@ void PhysicsWorld::FixedStep(World& world, double step) {
 }
 
 void PhysicsWorld::ComponentDestroyed(Component& component) {
+    impl_->Release(component.Object());
     auto it = impl_->entries.find(&component.Object());
     if (it == impl_->entries.end()) return;
     Impl::Entry& e = *it->second;

@@ -53,6 +53,8 @@ class PhysicsWorld : public Subsystem {
 
     void FixedStep(World& world, double step) override;
     void ComponentDestroyed(Component& component) override;
+    void CreationBegins(World& world) override;
+    void CreationEnds(World& world) override;
 
   private:
     explicit PhysicsWorld(World& world);

@@ -11,6 +11,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/Scene.h"
 #include "tests/engine/EngineFixture.h"
 
 namespace physicstest {
@@ -242,6 +243,47 @@ TEST_F(PhysicsTest, ABrokenColliderSizeLeavesTheOthersShapesAlone) {
         engine::RaycastHit hit;
         ASSERT_TRUE(Physics().Raycast({x, 10, 0}, {0, -1, 0}, 100.0f, hit)) << x;
         EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f) << x;
+    }
+}
+
+/// Sets its body going, or switches its object off, as it is enabled: a creation hook that
+/// needs the body before the clone's hooks are all done.
+class Kick : public engine::ClonableComponent<Kick> {
+  public:
+    bool switchOff = false;
+    void OnEnable() override {
+        if (switchOff) {
+            Object().SetActive(false);
+            return;
+        }
+        if (auto* body = Object().GetComponent<engine::RigidBody>()) body->SetVelocity({3, 0, 0});
+    }
+};
+
+TEST_F(PhysicsTest, AClonesBodyIsThereForItsHooksAndGoneWithItsObject) {
+    for (const bool switchOff : {false, true}) {
+        SCOPED_TRACE(switchOff ? "switched off in its hook" : "set going in its hook");
+        engine::TemplateObject casing("Casing");
+        casing.Root()->AddComponent<engine::Collider>(engine::Collider::Box({1, 1, 1}));
+        casing.Root()->AddComponent<engine::RigidBody>()->useGravity = false;
+        casing.Root()->AddComponent<Kick>()->switchOff = switchOff;
+        const size_t before = Physics().BodyCount();
+        engine::SceneObject* clone =
+            world.Instantiate(casing, {0, 0, 0}, glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        ASSERT_NE(clone, nullptr);
+        EXPECT_EQ(Physics().BodyCount(), before + (switchOff ? 0 : 1));
+        Frames(25, engine::World::FIXED_STEP);
+        engine::RaycastHit hit;
+        const bool met = Physics().Raycast({0, 10, 0}, {0, -1, 0}, 100.0f, hit);
+        if (switchOff) {
+            EXPECT_FALSE(met && hit.object == clone);
+        } else {
+            // Half a second at the velocity its hook gave it.
+            EXPECT_NEAR(clone->GetTransform().Position().x, 1.5f, 0.02f);
+        }
+        world.Destroy(clone);
+        Frames(1, engine::World::FIXED_STEP);
+        EXPECT_EQ(Physics().BodyCount(), before);
     }
 }
 
