@@ -25,8 +25,8 @@ void TimedEffect::Gather() {
 }
 
 void TimedEffect::Update() {
-    // A hundred of these run every frame of held fire: the gathering, once per object, stays out
-    // of line so that the frame's call is a few instructions.
+    // A hundred of these run every frame of held fire: the gathering (once per object) and the
+    // fading (its last moments) stay out of line, so that the frame's call is a few instructions.
     if (gatheredFor_ != &Object()) Gather();
     engine::World& world = GetWorld();
     age += static_cast<float>(world.DeltaTime());
@@ -35,7 +35,10 @@ void TimedEffect::Update() {
         return;
     }
     if (fadeTime <= 0.0f || age < lifeTime - fadeTime) return;
-    const float alpha = std::clamp((lifeTime - age) / fadeTime, 0.0f, 1.0f);
+    Fade(std::clamp((lifeTime - age) / fadeTime, 0.0f, 1.0f));
+}
+
+void TimedEffect::Fade(float alpha) {
     for (const auto& mesh : meshes_) {
         if (auto* m = mesh.Get()) m->tint.a = alpha;
     }

@@ -27,6 +27,7 @@ class TimedEffect : public engine::ClonableComponent<TimedEffect> {
 
   private:
     [[gnu::noinline]] void Gather();
+    [[gnu::noinline]] void Fade(float alpha);
 
     float age = 0.0f;
     // The meshes below the object, gathered in its first frame (while the shot that made it
