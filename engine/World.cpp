@@ -432,8 +432,13 @@ void World::FlushDestroyed() {
                 if (c->created_) c->OnDestroy();
             }
         }
+        // Only the frame's lists that hold one of them are swept.
+        bool unstarted = false, updating = false, drawing = false;
         for (SceneObject* o : doomed) {
             for (auto& c : o->components_) {
+                unstarted |= !c->started_;
+                updating |= (c->hooks_ & HOOK_UPDATE) != 0;
+                drawing |= (c->hooks_ & HOOK_GUI) != 0;
                 c->destroyed_ = true;
                 StopRoutinesOf(*c);
                 CancelCallsOf(*c);
@@ -451,9 +456,9 @@ void World::FlushDestroyed() {
         }
         UnindexAll(doomed);
         auto gone = [](Component* c) { return c->destroyed_; };
-        std::erase_if(state_->unstarted, gone);
-        std::erase_if(state_->updating, gone);
-        std::erase_if(state_->drawing, gone);
+        if (unstarted) std::erase_if(state_->unstarted, gone);
+        if (updating) std::erase_if(state_->updating, gone);
+        if (drawing) std::erase_if(state_->drawing, gone);
         for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
             DestroyNow(**it);
     }
