@@ -161,6 +161,7 @@ void World::RunCreationHooks(Component& component) {
 
 void World::OnActiveChanged(const std::vector<SceneObject*>& changed) {
     state_->startsDue = true;
+    state_->startsRecheck = true;
     for (SceneObject* object : changed) {
         // Copy: hooks may add components.
         auto components = object->components_;
@@ -185,6 +186,7 @@ void World::OnEnabledChanged(Component& component) {
     if (component.destroyed_) return;
     if (component.enabled_) {
         state_->startsDue = true;
+        state_->startsRecheck = true;
         if (component.owner_->activeInHierarchy_) RunCreationHooks(component);
     } else if (component.enabledHookState_) {
         component.enabledHookState_ = false;
@@ -235,6 +237,7 @@ void World::FlushDestroyedComponents() {
         auto found = std::find(typed.begin(), typed.end(), c);
         if (found != typed.end()) typed.erase(found);
         std::erase(state_->unstarted, c);
+        state_->startsChecked = 0;  // places moved
         std::erase(state_->updating, c);
         std::erase(state_->drawing, c);
         auto& owned = c->owner_->components_;
@@ -363,20 +366,33 @@ void World::Step(double realSeconds) {
 void World::RunStarts() {
     if (!state_->startsDue) return;
     state_->startsDue = false;  // set again by whatever this frame's starts enable or add
+    // Nothing switched on since the last pass: only what joined since can be ready (a shot's
+    // objects), not the components that wait for good (the hidden guns' parts).
+    const size_t from =
+        state_->startsRecheck ? 0 : std::min(state_->startsChecked, state_->unstarted.size());
+    state_->startsRecheck = false;
     std::vector<Component*>& unstarted = state_->unstarted;
     const size_t n = unstarted.size();
-    bool anyStarted = false;
-    for (size_t i = 0; i < n; ++i) {
+    size_t started = 0;
+    for (size_t i = from; i < n; ++i) {
         Component* c = unstarted[i];
         if (c->destroyed_ || c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_)
             continue;
         // An object destroyed in its creation hook never gets its first frame.
         if (c->owner_->destroyPending_) continue;
         c->started_ = true;
-        anyStarted = true;
+        ++started;
         c->Start();
     }
-    if (anyStarted) std::erase_if(unstarted, [](Component* c) { return c->started_; });
+    // Only the part walked can hold started ones; what the starts added stays behind it.
+    if (started > 0) {
+        unstarted.erase(std::remove_if(unstarted.begin() + static_cast<std::ptrdiff_t>(from),
+                                       unstarted.begin() + static_cast<std::ptrdiff_t>(n),
+                                       [](Component* c) { return c->started_; }),
+                        unstarted.begin() + static_cast<std::ptrdiff_t>(n));
+    }
+    // A start that switched something on (startsRecheck again) has the next pass look at all.
+    state_->startsChecked = n - started;
 }
 
 void World::RunUpdates() {
@@ -456,7 +472,10 @@ void World::FlushDestroyed() {
         }
         UnindexAll(doomed);
         auto gone = [](Component* c) { return c->destroyed_; };
-        if (unstarted) std::erase_if(state_->unstarted, gone);
+        if (unstarted) {
+            std::erase_if(state_->unstarted, gone);
+            state_->startsChecked = 0;  // places moved
+        }
         if (updating) std::erase_if(state_->updating, gone);
         if (drawing) std::erase_if(state_->drawing, gone);
         for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)

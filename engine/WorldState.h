@@ -52,6 +52,10 @@ struct WorldState {
     // enabled, or had its object switched on): most frames none has, and the pass over the
     // ones that wait for good (the hidden guns' parts) is skipped.
     bool startsDue = true;
+    // The front of the list the last pass looked at: those wait until an object or component is
+    // switched on (`startsRecheck`), and a pass due only to new components begins behind them.
+    size_t startsChecked = 0;
+    bool startsRecheck = false;
     std::vector<Component*> updating;
     std::vector<Component*> drawing;
     std::unordered_map<std::type_index, std::vector<Component*>> byType;

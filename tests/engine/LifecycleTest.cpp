@@ -121,6 +121,43 @@ TEST_F(LifecycleTest, DisabledComponentStartsOnlyOnceEnabled) {
     EXPECT_EQ(CountOf(journal, "a:update"), 1);
 }
 
+// Components that wait (an inactive object, a disabled component) are looked at again only when
+// something is switched on; newcomers start in their first frame whatever waits before them,
+// and whatever of the waiting ones is destroyed.
+TEST_F(LifecycleTest, WaitingComponentsStartWhenSwitchedOnAndNewcomersStartAtOnce) {
+    std::vector<std::string> journal;
+    SceneObject* asleep = world.CreateObject("Asleep");
+    asleep->AddComponent<Journal>("w", &journal);
+    asleep->SetActive(false);
+    SceneObject* doomed = world.CreateObject("Doomed");
+    doomed->AddComponent<Journal>("d", &journal);
+    doomed->SetActive(false);
+    auto* off = world.CreateObject("Off")->AddComponent<Journal>("o", &journal);
+    off->SetEnabled(false);
+    Frames(2);
+    EXPECT_EQ(
+        CountOf(journal, "w:start") + CountOf(journal, "d:start") + CountOf(journal, "o:start"), 0);
+
+    // One of the waiting goes while a newcomer joins: the newcomer still starts.
+    world.Destroy(doomed);
+    world.CreateObject("New")->AddComponent<Journal>("n", &journal);
+    Frames(2);
+    EXPECT_EQ(CountOf(journal, "n:start"), 1);
+    world.CreateObject("Later")->AddComponent<Journal>("l", &journal);
+    Frames(1);
+    EXPECT_EQ(CountOf(journal, "l:start"), 1);
+    EXPECT_EQ(CountOf(journal, "w:start") + CountOf(journal, "o:start"), 0);
+
+    // Each way of switching on has the waiting one start in the next frame.
+    asleep->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(CountOf(journal, "w:start"), 1);
+    off->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(CountOf(journal, "o:start"), 1);
+    EXPECT_EQ(CountOf(journal, "d:start"), 0);
+}
+
 TEST_F(LifecycleTest, DestructionIsDeferredAndReferencesEmpty) {
     std::vector<std::string> journal;
     SceneObject* parent = world.CreateObject("Doomed");
