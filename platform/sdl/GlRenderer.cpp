@@ -103,26 +103,16 @@ void main() {
 }
 )";
 
-const char* UI_FS = R"(#version 330 core
+// One fragment shader for each kind of interface vertex, drawn in runs of one kind in the
+// layer's order. llvmpipe runs every branch of a shader for every pixel, masked, so a shader
+// with all three would sample both textures under every rounded box and every glyph.
+const char* UI_SHAPE_FS = R"(#version 330 core
 in vec2 vLocal;
 in vec4 vColor;
 in vec4 vEdge;
 in vec4 vShape;
-in vec3 vUvMode;
-uniform sampler2D uAtlas;
-uniform sampler2D uPictures;
 out vec4 fragColor;
 void main() {
-    if (vUvMode.z > 1.5) {
-        // Pictures were drawn on a see-through ground: their colour is premultiplied.
-        vec4 t = texture(uPictures, vUvMode.xy);
-        fragColor = vec4(t.rgb / max(t.a, 0.0001), t.a) * vColor;
-        return;
-    }
-    if (vUvMode.z > 0.5) {
-        fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUvMode.xy).r);
-        return;
-    }
     vec2 halfSize = vShape.xy;
     float r = min(vShape.z, min(halfSize.x, halfSize.y));
     vec2 q = abs(vLocal) - halfSize + r;
@@ -140,6 +130,33 @@ void main() {
     fragColor = vec4(c.rgb, c.a * cover);
 }
 )";
+
+const char* UI_GLYPH_FS = R"(#version 330 core
+in vec4 vColor;
+in vec3 vUvMode;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUvMode.xy).r);
+}
+)";
+
+const char* UI_PICTURE_FS = R"(#version 330 core
+in vec4 vColor;
+in vec3 vUvMode;
+uniform sampler2D uPictures;
+out vec4 fragColor;
+void main() {
+    // Pictures were drawn on a see-through ground: their colour is premultiplied.
+    vec4 t = texture(uPictures, vUvMode.xy);
+    fragColor = vec4(t.rgb / max(t.a, 0.0001), t.a) * vColor;
+}
+)";
+
+// What kind of interface vertex this is: 0 a rounded box, 1 a glyph, 2 a picture.
+int UiKind(float mode) {
+    return mode > 1.5f ? 2 : mode > 0.5f ? 1 : 0;
+}
 
 unsigned Compile(GLenum type, const char* source, std::string& error) {
     const unsigned shader = gl::CreateShader(type);
@@ -211,14 +228,27 @@ GlRenderer::~GlRenderer() {
     if (uiVbo_ != 0) gl::DeleteBuffers(1, &uiVbo_);
     if (instanceVbo_ != 0) gl::DeleteBuffers(1, &instanceVbo_);
     if (meshProgram_ != 0) gl::DeleteProgram(meshProgram_);
-    if (uiProgram_ != 0) gl::DeleteProgram(uiProgram_);
+    for (unsigned program : uiPrograms_) {
+        if (program != 0) gl::DeleteProgram(program);
+    }
 }
 
 bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
     meshProgram_ = Link(MESH_VS, MESH_FS, error);
     if (meshProgram_ == 0) return false;
-    uiProgram_ = Link(UI_VS, UI_FS, error);
-    if (uiProgram_ == 0) return false;
+    const char* uiShaders[3] = {UI_SHAPE_FS, UI_GLYPH_FS, UI_PICTURE_FS};
+    for (int kind = 0; kind < 3; ++kind) {
+        uiPrograms_[kind] = Link(UI_VS, uiShaders[kind], error);
+        if (uiPrograms_[kind] == 0) return false;
+        gl::UseProgram(uiPrograms_[kind]);
+        uiTargets_[kind] = gl::GetUniformLocation(uiPrograms_[kind], "uTarget");
+        // Each sampler reads its own unit: glyphs unit 0, pictures unit 1.
+        const int atlas = gl::GetUniformLocation(uiPrograms_[kind], "uAtlas");
+        if (atlas >= 0) gl::Uniform1i(atlas, 0);
+        const int pictures = gl::GetUniformLocation(uiPrograms_[kind], "uPictures");
+        if (pictures >= 0) gl::Uniform1i(pictures, 1);
+    }
+    gl::UseProgram(0);
     if (!atlas_.Init(fontPath, error)) return false;
 
     gl::GenBuffers(1, &instanceVbo_);
@@ -445,12 +475,6 @@ void GlRenderer::FlushUi(const std::vector<UiVertex>& vertices, glm::ivec2 scree
     gl::Disable(GL_CULL_FACE);
     gl::Enable(GL_BLEND);
     gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    gl::UseProgram(uiProgram_);
-    gl::Uniform2f(gl::GetUniformLocation(uiProgram_, "uTarget"),
-                  static_cast<float>(screen.x) * pixelScale,
-                  static_cast<float>(screen.y) * pixelScale);
-    gl::Uniform1i(gl::GetUniformLocation(uiProgram_, "uAtlas"), 0);
-    gl::Uniform1i(gl::GetUniformLocation(uiProgram_, "uPictures"), 1);
     gl::ActiveTexture(GL_TEXTURE1);
     gl::BindTexture(GL_TEXTURE_2D, pictureAtlas_);
     gl::ActiveTexture(GL_TEXTURE0);
@@ -459,9 +483,24 @@ void GlRenderer::FlushUi(const std::vector<UiVertex>& vertices, glm::ivec2 scree
     gl::BindBuffer(GL_ARRAY_BUFFER, uiVbo_);
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
                    vertices.data(), GL_STREAM_DRAW);
-    gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-    ++drawCalls_;
-    ++blendedDrawCalls_;
+    const glm::vec2 target = glm::vec2(screen) * pixelScale;
+    bool targetSet[3] = {false, false, false};
+    // Runs of one kind, in the layer's order, so that what is blended over what stays the same.
+    for (size_t first = 0; first < vertices.size();) {
+        const int kind = UiKind(vertices[first].uvMode.z);
+        size_t end = first + 1;
+        while (end < vertices.size() && UiKind(vertices[end].uvMode.z) == kind)
+            ++end;
+        gl::UseProgram(uiPrograms_[kind]);
+        if (!targetSet[kind]) {
+            gl::Uniform2f(uiTargets_[kind], target.x, target.y);
+            targetSet[kind] = true;
+        }
+        gl::DrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(end - first));
+        ++drawCalls_;
+        ++blendedDrawCalls_;
+        first = end;
+    }
     triangles_ += static_cast<int64_t>(vertices.size() / 3);
     blendedTriangles_ += static_cast<int64_t>(vertices.size() / 3);
     gl::BindVertexArray(0);

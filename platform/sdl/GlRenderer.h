@@ -70,7 +70,7 @@ class GlRenderer {
         glm::vec4 color;
         glm::vec4 edge;
         glm::vec4 shape;   // half width, half height, corner radius, border width (target pixels)
-        glm::vec3 uvMode;  // atlas u, v, and 0 rectangle / 1 glyph
+        glm::vec3 uvMode;  // atlas u, v, and 0 rectangle / 1 glyph / 2 picture
     };
 
     // What a layer's interface primitive was last frame, and where its vertices lie in the
@@ -139,12 +139,14 @@ class GlRenderer {
                float fontPixels, glm::vec4 color, int align);
     void Picture(std::vector<UiVertex>& out, const engine::DrawPrimitive& shown);
 
-    unsigned meshProgram_ = 0, uiProgram_ = 0;
+    unsigned meshProgram_ = 0;
+    unsigned uiPrograms_[3] = {0, 0, 0};  // rounded boxes, glyphs, pictures
+    int uiTargets_[3] = {-1, -1, -1};
     unsigned uiVao_ = 0, uiVbo_ = 0;
     unsigned instanceVbo_ = 0;
     GlyphAtlas atlas_;
     std::unordered_map<const engine::MeshData*, GpuMesh> meshes_;
-    // Every render texture in one atlas, so an interface layer stays one draw call.
+    // Every render texture in one atlas, so a run of pictures stays one draw call.
     unsigned pictureAtlas_ = 0, pictureFbo_ = 0, pictureDepth_ = 0;
     std::unordered_map<const engine::RenderTexture*, PictureTile> pictures_;
     glm::ivec2 shelf_{0};  // where the next tile goes on the current shelf

@@ -280,6 +280,32 @@ TEST_F(RendererTest, TextIsDrawnInItsColourInsideItsRectangle) {
     EXPECT_GT(before.Changed(after, area), 0.01);
 }
 
+// Boxes and glyphs go out in runs of their own kind, each with its own shader: the layer's order
+// still decides what is drawn over what, so a box laid after a text covers it and the text
+// still shows over the box laid before it.
+TEST_F(RendererTest, BoxesAndTextBlendInTheLayersOrder) {
+    engine::SceneObject* front = Canvas("Canvas", 0);
+    Widget(front, "Under", {0.5f, 0.5f}, {600.0f, 200.0f})->AddComponent<engine::Image>()->color = {
+        0.1f, 0.1f, 0.9f, 1.0f};
+    YellowText(front, "Label", {0.5f, 0.5f}, {600.0f, 200.0f}, "HHHH", 160);
+    // Over the right of the text only.
+    Widget(front, "Over", {0.6f, 0.5f}, {200.0f, 200.0f})->AddComponent<engine::Image>()->color = {
+        0.9f, 0.1f, 0.1f, 1.0f};
+    const Picture shot = Frame("kinds-in-order");
+    ASSERT_TRUE(shot.Ok());
+    auto yellow = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b < 80; };
+    auto blue = [](Rgb c) { return c.b > 180 && c.r < 60; };
+    auto red = [](Rgb c) { return c.r > 180 && c.g < 60 && c.b < 60; };
+    // At this size the canvas draws a quarter of a pixel a unit: the text spans about 102 to
+    // 218 across, 70 to 110 down, the box over it 167 to 217.
+    const Region left{105, 75, 55, 30};
+    const Region right{172, 75, 40, 30};
+    EXPECT_GT(shot.Share(left, yellow), 0.1) << "the text shows over the box under it";
+    EXPECT_GT(shot.Share(left, blue), 0.1);
+    EXPECT_EQ(shot.Share(right, yellow), 0.0) << "the box laid after the text covers it";
+    EXPECT_EQ(shot.Share(right, red), 1.0);
+}
+
 // The renderer keeps each layer's laid-out interface from the last frame and lays out again only
 // what changed: a frame like the last, a changed one, and the first again read back exactly.
 TEST_F(RendererTest, TheInterfaceIsLaidOutAgainWhereItChangedAndKeptWhereNot) {
