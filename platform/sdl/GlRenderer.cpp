@@ -61,21 +61,22 @@ uniform float uShine;
 out vec4 fragColor;
 void main() {
     vec4 base = vColor;
-    if (uEmissive == 1) {
-        fragColor = vec4(pow(clamp(base.rgb, 0.0, 1.0), vec3(1.0 / 2.2)), base.a);
-        return;
+    // Emissive meshes take their colour unlit. One gamma for both: llvmpipe runs both sides of
+    // a branch for every pixel, so a gamma of its own on each side cost every lit pixel twice.
+    vec3 lit = base.rgb;
+    if (uEmissive != 1) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 v = normalize(uEye - vWorld);
+        float key = max(dot(n, uKey), 0.0);
+        float fill = max(dot(n, uFill), 0.0);
+        vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
+        vec3 h = normalize(uKey + v);
+        float spec = pow(max(dot(n, h), 0.0), uShininess) * key * uSpecular * uShine;
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;
+        lit = base.rgb * (ambient + key * uKeyColor + fill * uFillColor)
+            + uKeyColor * spec + vec3(rim);
     }
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 v = normalize(uEye - vWorld);
-    float key = max(dot(n, uKey), 0.0);
-    float fill = max(dot(n, uFill), 0.0);
-    vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
-    vec3 h = normalize(uKey + v);
-    float spec = pow(max(dot(n, h), 0.0), uShininess) * key * uSpecular * uShine;
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;
-    vec3 lit = base.rgb * (ambient + key * uKeyColor + fill * uFillColor)
-             + uKeyColor * spec + vec3(rim);
     fragColor = vec4(pow(clamp(lit, 0.0, 1.0), vec3(1.0 / 2.2)), base.a);
 }
 )";
