@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <utility>
@@ -130,6 +131,41 @@ TEST_F(RendererTest, MeshSitsBetweenTheBackCanvasAndTheFrontCanvas) {
     // The bar shows its left half only.
     EXPECT_GT(picture.Share({40, H - 20, 70, 6}, white), 0.9);
     EXPECT_LT(picture.Share({175, H - 20, 70, 6}, white), 0.05);
+}
+
+// An emissive mesh shows its own colour, only brought to the screen's gamma: no light, no
+// highlight, every face alike; a lit one of the same colour beside it shades its faces apart.
+TEST_F(RendererTest, AnEmissiveMeshShowsItsColourUnlitAndALitOneIsShaded) {
+    MainCamera({0.0f, 0.0f, -3.0f});
+    const glm::vec4 colour{0.5f, 0.25f, 0.1f, 1.0f};
+    engine::MeshData glowing = engine::MakeBox(glm::vec3(0.4f), colour);
+    glowing.emissive = true;
+    engine::SceneObject* lamp = world_->CreateObject("Lamp");
+    lamp->GetTransform().SetLocalPosition({-0.6f, 0.0f, 0.0f});
+    lamp->AddComponent<engine::MeshRenderer>()->mesh =
+        std::make_shared<const engine::MeshData>(std::move(glowing));
+    engine::SceneObject* box = Box({0.6f, 0.0f, 0.0f}, colour);
+    // Both turned to show two faces each, a corner towards the camera. The camera looks along
+    // +Z, so the lamp shows on the right of the picture, the box on the left.
+    for (engine::SceneObject* turned : {lamp, box})
+        turned->GetTransform().SetLocalEulerAngles({0.0f, 45.0f, 0.0f});
+    const Picture picture = Frame("emissive");
+    ASSERT_TRUE(picture.Ok());
+    auto near = [](Rgb a, Rgb b, int by) {
+        return std::abs(a.r - b.r) <= by && std::abs(a.g - b.g) <= by && std::abs(a.b - b.b) <= by;
+    };
+    auto text = [](Rgb c) {
+        return std::to_string(c.r) + " " + std::to_string(c.g) + " " + std::to_string(c.b);
+    };
+    // 0.5, 0.25 and 0.1 to the power 1 / 2.2, in bytes; the driver's power is a close
+    // approximation.
+    const Rgb expected{186, 136, 90};
+    const Rgb lampLeft = picture.At(W / 2 + 24, H / 2), lampRight = picture.At(W / 2 + 38, H / 2);
+    EXPECT_TRUE(near(lampLeft, expected, 5)) << text(lampLeft);
+    EXPECT_TRUE(near(lampLeft, lampRight, 0)) << text(lampLeft) << " / " << text(lampRight);
+    const Rgb boxLeft = picture.At(W / 2 - 42, H / 2), boxRight = picture.At(W / 2 - 26, H / 2);
+    EXPECT_FALSE(near(boxLeft, boxRight, 5))
+        << "the lit box's faces: " << text(boxLeft) << " / " << text(boxRight);
 }
 
 // What the renderer says it submitted is what it drew: every instance of a shared mesh counted,
