@@ -194,7 +194,7 @@ int SteadyFireFrames(const game::Player& player) {
         if (const auto* shell = player.shell->Root()->GetComponent<game::shell>())
             life = shell->waitTime;
     }
-    return static_cast<int>(std::ceil((life + 0.5) / bench::FRAME));
+    return static_cast<int>(std::ceil((static_cast<double>(life) + 0.5) / bench::FRAME));
 }
 
 // The minigun held down in semi-automatic: a shot every 0.05 s, each with its casing, bullet,

@@ -130,19 +130,21 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     static void AppendSibling(std::vector<SceneObject*>& list, SceneObject& object);
     static void RemoveSibling(std::vector<SceneObject*>& list, SceneObject& object);
 
-    std::string name_;
-    std::string tag_ = "Untagged";
+    // What every frame reads of hundreds of objects comes first, within a cache line or two
+    // (whether it is active, its world, its place and pose); names and lists after.
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool survivesLoads_ = false;
-    Transform transform_;
+    World* world_ = nullptr;
     SceneObject* parent_ = nullptr;
+    Transform transform_;
     int siblingIndex_ = 0;
     std::vector<SceneObject*> children_;
     std::vector<std::shared_ptr<Component>> components_;
-    World* world_ = nullptr;
     Scene* scene_ = nullptr;
+    std::string name_;
+    std::string tag_ = "Untagged";
 };
 
 }  // namespace engine
