@@ -51,9 +51,30 @@ bool GlyphAtlas::Init(const std::string& fontPath, std::string& error) {
     }
     gl::GenTextures(1, &texture_);
     gl::BindTexture(GL_TEXTURE_2D, texture_);
-    std::vector<unsigned char> zero(static_cast<size_t>(SIZE) * SIZE, 0);
-    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, SIZE, SIZE, 0, GL_RED, GL_UNSIGNED_BYTE, zero.data());
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);  // glyph rows are bytes, not padded
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, SIZE, SIZE, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    // The gaps between glyphs must read as nothing where a glyph's edge is filtered. Cleared as
+    // a framebuffer, not uploaded: four megabytes of zeros copied in were a tenth of the
+    // offscreen start-up on llvmpipe.
+    int previous = 0;
+    gl::GetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    unsigned fbo = 0;
+    gl::GenFramebuffers(1, &fbo);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+    const bool cleared = gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (cleared) {
+        gl::Viewport(0, 0, SIZE, SIZE);
+        gl::ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        gl::Clear(GL_COLOR_BUFFER_BIT);
+    }
+    gl::BindFramebuffer(GL_FRAMEBUFFER, static_cast<unsigned>(previous));
+    gl::DeleteFramebuffers(1, &fbo);
+    if (!cleared) {
+        const std::vector<unsigned char> zero(static_cast<size_t>(SIZE) * SIZE, 0);
+        gl::TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, SIZE, SIZE, GL_RED, GL_UNSIGNED_BYTE,
+                          zero.data());
+    }
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
