@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <future>
+#include <system_error>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -60,6 +62,23 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlConfig& config, std::s
     return platform;
 }
 
+namespace {
+// The font file, looked up on a thread of its own where there are threads; `error` holds the
+// reason by the time an empty answer comes.
+std::future<std::string> LookUpFont(const std::string& configured, std::string& error) {
+#ifndef __EMSCRIPTEN__
+    try {
+        return std::async(std::launch::async,
+                          [configured, &error] { return FindFontFile(configured, error); });
+    } catch (const std::system_error&) {
+        // No thread to be had: looked up when asked for, on this one.
+    }
+#endif
+    return std::async(std::launch::deferred,
+                      [configured, &error] { return FindFontFile(configured, error); });
+}
+}  // namespace
+
 bool SdlPlatform::Open(std::string& error) {
     if (config_.offscreen) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -96,6 +115,10 @@ bool SdlPlatform::Open(std::string& error) {
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    // Fontconfig reads its whole configuration to answer: that goes on beside the driver's
+    // loading, which the window and its context wait for.
+    std::string fontError;
+    std::future<std::string> fontLookup = LookUpFont(config_.fontPath, fontError);
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (!config_.offscreen) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -128,9 +151,14 @@ bool SdlPlatform::Open(std::string& error) {
         return false;
     }
     ttfStarted_ = true;
-    const std::string fontFile = FindFontFile(config_.fontPath, error);
-    if (fontFile.empty() || !renderer_->Init(fontFile, error)) return false;
-    if (!config_.icon.text.empty()) {
+    const std::string fontFile = fontLookup.get();
+    if (fontFile.empty()) {
+        error = fontError;
+        return false;
+    }
+    if (!renderer_->Init(fontFile, error)) return false;
+    // The offscreen driver has no title bar to show an icon in.
+    if (!config_.icon.text.empty() && !config_.offscreen) {
         // A desktop shows the icon at 16 to 64 pixels; SDL scales this one down.
         std::string iconError;
         if (SurfacePtr icon = DrawLogoIcon(config_.icon, 64, fontFile, iconError)) {
