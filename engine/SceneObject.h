@@ -140,6 +140,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     SceneObject* parent_ = nullptr;
     Transform transform_;
     int siblingIndex_ = 0;
+    size_t worldSlot_ = SIZE_MAX;  // place in the world's list of objects, while in it
     std::vector<SceneObject*> children_;
     std::vector<std::shared_ptr<Component>> components_;
     Scene* scene_ = nullptr;

@@ -116,7 +116,7 @@ void World::AddRoot(SceneObject& object) {
 SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
     auto object = std::make_shared<SceneObject>(std::move(name));
     SceneObject* raw = object.get();
-    state_->objectSlots[raw] = state_->objects.size();
+    raw->worldSlot_ = state_->objects.size();
     state_->objects.push_back(std::move(object));
     // In place first: the indexes sort by hierarchy position.
     if (parent != nullptr) {
@@ -292,6 +292,7 @@ SceneObject* World::CloneInto(Scene& staging, const SceneObject& source, SceneOb
         }
         copy->Attach(std::move(c));
     }
+    copy->children_.reserve(source.children_.size());
     for (const SceneObject* child : source.children_)
         CloneInto(staging, *child, copy);
     return copy;
@@ -500,13 +501,12 @@ void World::DestroyNow(SceneObject& object) {
     } else {
         RemoveRoot(object);
     }
-    auto slot = state_->objectSlots.find(&object);
-    if (slot == state_->objectSlots.end()) return;
-    const size_t index = slot->second;
-    state_->objectSlots.erase(slot);
+    const size_t index = object.worldSlot_;
+    if (index >= state_->objects.size() || state_->objects[index].get() != &object) return;
+    object.worldSlot_ = SIZE_MAX;
     if (index + 1 != state_->objects.size()) {
         state_->objects[index] = std::move(state_->objects.back());
-        state_->objectSlots[state_->objects[index].get()] = index;
+        state_->objects[index]->worldSlot_ = index;
     }
     state_->objects.pop_back();  // frees the object unless a Ref-holding step still locks it
 }

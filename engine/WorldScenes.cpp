@@ -91,7 +91,7 @@ void World::ReplaceScene(std::unique_ptr<Scene> scene) {
 void World::Commit(Scene& scene) {
     for (auto& object : scene.objects_) {
         SceneObject* raw = object.get();
-        state_->objectSlots[raw] = state_->objects.size();
+        raw->worldSlot_ = state_->objects.size();
         state_->objects.push_back(object);
     }
     // Roots join first: the indexes sort by hierarchy position.

@@ -42,7 +42,6 @@ struct WorldState {
 
     // Objects and components.
     std::vector<std::shared_ptr<SceneObject>> objects;
-    std::unordered_map<SceneObject*, size_t> objectSlots;
     std::vector<SceneObject*> roots;
     // The components each pass of the frame visits, in creation order: those not started yet
     // (every component, until its first frame), those with a frame step, those with an
