@@ -309,9 +309,9 @@ struct PhysicsWorld::Impl {
     std::vector<Entry*> live;
     std::vector<Entry*> woken;  // fixed colliders awake since game code moved them
     // Objects whose bodies wait for the end of their creation hooks: a casing's collider and
-    // rigid body each ask for its body as they are enabled, and building it once instead of
-    // twice (a fixed body, then the simulated one) is a fifth of a shot's physics cost. Kept in
-    // the order of their last request, the order the bodies were last made in before.
+    // rigid body each ask for its body as they are enabled, which made a fixed body that the
+    // simulated one replaced at once (two more of Bullet's adds and removes a shot). Kept in the
+    // order of their last request, the order in which the bodies were last made before.
     int creating = 0;
     std::vector<SceneObject*> held;
     void Hold(SceneObject& object) {
