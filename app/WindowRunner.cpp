@@ -10,6 +10,7 @@
 #include "app/ControlKeys.h"
 #include "app/RunLoop.h"
 #include "app/PlayerChoices.h"
+#include "app/QuickExit.h"
 #include "app/Replay.h"
 #include "app/StateReport.h"
 #include "app/UiState.h"
@@ -217,6 +218,14 @@ int RunWindow(const Options& options) {
             std::fprintf(stderr, "gunsim: pictures in %s\n",
                          std::filesystem::absolute(captureDir).string().c_str());
         }
+    }
+    // The log, the state dumps, the pictures and the player's settings and choices are written
+    // and closed by now; what the device holds is memory and driver state, and its orderly close
+    // waited out the audio thread's buffers and the driver's teardown (about 30 ms of an
+    // offscreen run). The sound stops first so that nothing plays on while the process ends.
+    if (QuickExitAllowed()) {
+        device->StopAllSound();
+        QuickExit(code);
     }
     return code;
 }

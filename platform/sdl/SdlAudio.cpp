@@ -103,6 +103,12 @@ int SdlAudio::Sounding() const {
     return sounding;
 }
 
+void SdlAudio::StopAll() {
+    if (!open_) return;
+    Mix_HaltChannel(-1);
+    channelOf_.clear();
+}
+
 void SdlAudio::Stop(int sourceId) {
     if (!open_) return;
     auto it = channelOf_.find(sourceId);

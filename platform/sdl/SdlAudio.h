@@ -34,6 +34,8 @@ class SdlAudio {
     void SetMasterVolume(float volume);
     /// Holds every voice where it is (the window went away), or lets them go on.
     void Pause(bool paused);
+    /// Ends every voice at once.
+    void StopAll();
     /// Voices playing and not held.
     int Sounding() const;
 

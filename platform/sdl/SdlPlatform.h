@@ -91,6 +91,8 @@ class SdlPlatform : public engine::Platform {
     int ScreenHeight() const override { return screen_.y; }
     void PlaySound(int sourceId, const engine::AudioClip& clip, bool loop, float volume) override;
     void StopSound(int sourceId) override { audio_->Stop(sourceId); }
+    /// Every voice ends now (the game is about to end).
+    void StopAllSound() { audio_->StopAll(); }
     void SetMasterVolume(float volume) override;
     void Render(const engine::DrawList& frame, engine::Log& log) override;
     bool DrawsFrames() const override { return true; }

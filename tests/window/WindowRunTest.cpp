@@ -58,6 +58,45 @@ TEST(WindowRunTest, ADriverTheUserChoseIsHonouredAndTheFrameCapHoldsTheLoop) {
     EXPECT_GE(seconds, 1.4) << "30 frames at --fps 20";
 }
 
+// The run ends the process as soon as it has written what it owes (app/QuickExit.h): what it
+// wrote in its last frame and at its end must all be there, whole, the state dump on standard
+// output (a pipe, as for a script that reads it) too.
+TEST(WindowRunTest, AnOffscreenRunLeavesEveryOutputWholeWhenItEnds) {
+    NoDisplayHere();
+    const std::string folder = testsupport::FreshFolder("window-outputs");
+    testsupport::WriteText(folder + "/end.replay", "wait 0.5\nstate last.json\nshot last\n");
+    const auto run =
+        RunProcess(GameBinary(),
+                   {"--offscreen", "--size", "320x180", "--replay", folder + "/end.replay",
+                    "--state-dir", folder, "--capture-dir", folder + "/pictures", "--log-out",
+                    folder + "/log.txt", "--state-out", "-"},
+                   120.0);
+    if (run.exitCode == app::WINDOW_FAILED_EXIT_CODE) GTEST_SKIP() << "no OpenGL here: " << run.err;
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+
+    const nlohmann::json atEnd = nlohmann::json::parse(run.out, nullptr, false);
+    ASSERT_FALSE(atEnd.is_discarded()) << "the state dump on standard output is cut short:\n"
+                                       << run.out;
+    const nlohmann::json last =
+        nlohmann::json::parse(testsupport::ReadText(folder + "/last.json"), nullptr, false);
+    ASSERT_FALSE(last.is_discarded()) << "last.json is cut short";
+    EXPECT_GE(last.at("frame").get<int>(), 30) << "written half a second in";
+    EXPECT_GE(atEnd.at("frame").get<int>(), last.at("frame").get<int>());
+
+    // A PNG ends with its IEND chunk and that chunk's checksum.
+    const std::string picture = testsupport::ReadText(folder + "/pictures/last.png");
+    const std::string iend("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+    ASSERT_GE(picture.size(), iend.size()) << "no last picture";
+    EXPECT_EQ(picture.substr(picture.size() - iend.size()), iend) << "the picture is cut short";
+
+    const std::string log = testsupport::ReadText(folder + "/log.txt");
+    ASSERT_FALSE(log.empty()) << "no log";
+    EXPECT_TRUE(Has(log, "HandleInterstitialLoaded")) << log;
+    EXPECT_EQ(log.back(), '\n') << log;
+    EXPECT_TRUE(Has(run.err, "gunsim: offscreen 320x180")) << run.err;
+    EXPECT_TRUE(Has(run.err, "gunsim: pictures in ")) << run.err;
+}
+
 }  // namespace
 
 namespace {
