@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 #include "app/ControlKeys.h"
@@ -15,6 +16,8 @@
 #include "app/StateReport.h"
 #include "app/UiState.h"
 #include "content/Logo.h"
+#include "content/Scenes.h"
+#include "engine/Background.h"
 #include "engine/Json.h"
 #include "engine/World.h"
 #include "engine/ui/Image.h"
@@ -71,6 +74,20 @@ int RunWindow(const Options& options) {
             return 2;
         }
         captureDir = options.captureDir;
+    }
+
+    // The first frame's sounds (the splash's) are made beside the graphics driver's loading, which
+    // keeps this thread busy for most of the start; else that frame made them before its picture.
+    std::jthread soundsAhead;
+    if (engine::WorkerThreadsAvailable()) {
+        try {
+            soundsAhead = std::jthread([first = content::FirstSounds(options.scene)] {
+                for (const engine::AudioClip* clip : first)
+                    (void)clip->Data();
+            });
+        } catch (const std::system_error&) {
+            // No thread to be had: the first frame makes them as it plays them.
+        }
     }
 
     std::string error;

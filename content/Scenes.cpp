@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "content/assets/ContentAssets.h"
+#include "content/assets/SoundSynth.h"
 
 namespace content {
 
@@ -24,6 +25,14 @@ void PrepareStartScene(engine::SceneRegistry& registry, std::string_view name) {
         build(scene);
         if (first->exchange(false)) AddAdObjects(scene);
     });
+}
+
+std::vector<const engine::AudioClip*> FirstSounds(std::string_view name) {
+    RegisterResources();
+    if (name != "Boot") return {};
+    const engine::AudioClip* splash = engine::Resources::Get().LoadClip(SPLASH_CLIP);
+    if (splash == nullptr) return {};
+    return {splash};
 }
 
 void RegisterResources() {

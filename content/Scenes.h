@@ -2,7 +2,9 @@
 // The game's scenes, built in code, and the resources they use.
 
 #include <string_view>
+#include <vector>
 
+#include "engine/Resources.h"
 #include "engine/Scene.h"
 
 namespace content {
@@ -28,5 +30,9 @@ void AddAdObjects(engine::Scene& scene);
 /// objects "Boot" would have left it (ad manager, store links), once. "Boot" makes them itself and
 /// the demo scenes carry their own.
 void PrepareStartScene(engine::SceneRegistry& registry, std::string_view name);
+/// The sounds a run that starts with `name` plays in its first frame ("Boot": the splash's), for
+/// a host to make ahead on a thread of its own: a clip is a pure function of its kind, so who
+/// makes it first changes nothing. Registers the resources first.
+std::vector<const engine::AudioClip*> FirstSounds(std::string_view name);
 
 }  // namespace content

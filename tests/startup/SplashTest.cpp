@@ -1,7 +1,10 @@
 // Start-up: one instance for the run, screen kept awake, full screen, the splash for its life
 // time, then the hand-over to a panel or a scene.
 
+#include <set>
+
 #include "engine/SceneObject.h"
+#include "engine/audio/AudioSource.h"
 #include "game/screens/ScreenManager.h"
 #include "game/state/GameStatus.h"
 #include "tests/startup/GameFixture.h"
@@ -72,6 +75,22 @@ TEST_F(SplashTest, TheBootSceneShowsTheSplashForFourSecondsThenTheLoadingPanel) 
     // Start-up switches its own way, so the game's screen stays at its default.
     EXPECT_EQ(game::GameStatus::CurrentScreen, "SplashPanel");
     EXPECT_EQ(Errors(), 0);
+}
+
+// The desktop host makes these ahead, beside the graphics driver's loading: they must be what
+// the first frame plays, or that frame makes them itself before its picture.
+TEST_F(SplashTest, TheSoundsMadeAheadForBootAreTheOnesItsFirstFramePlays) {
+    const std::vector<const engine::AudioClip*> ahead = content::FirstSounds("Boot");
+    for (const engine::AudioClip* clip : ahead)
+        EXPECT_FALSE(clip->Made()) << clip->name << ": naming a sound does not make it";
+    ASSERT_TRUE(world.LoadSceneNow("Boot"));
+    world.Step(DT);
+    std::set<const engine::AudioClip*> played;
+    for (const engine::AudioSource* source : world.FindObjectsOfType<engine::AudioSource>()) {
+        if (source->IsPlaying()) played.insert(source->Clip());
+    }
+    EXPECT_FALSE(played.empty()) << "the splash's sound";
+    EXPECT_EQ(std::set<const engine::AudioClip*>(ahead.begin(), ahead.end()), played);
 }
 
 TEST_F(SplashTest, AReloadedCopyRemovesItselfAndShowsTheHandOverAtOnce) {
