@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -103,6 +104,9 @@ class Component : public std::enable_shared_from_this<Component> {
     // The frame hooks its type has (SceneObject::AddComponent knows the type; one attached
     // otherwise is visited for every hook, which costs time but never a call).
     uint8_t hooks_ = ALL_HOOKS;
+    // Its type's list in the world it joined (the lists live as long as the world): its end
+    // finds the list without hashing the type's name.
+    std::vector<Component*>* typed_ = nullptr;
     std::map<std::string, std::function<void()>, std::less<>> operations_;
 };
 

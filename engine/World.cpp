@@ -142,7 +142,8 @@ void World::RegisterComponent(Component& component, bool runHooks) {
     state_->startsDue = true;
     if ((component.hooks_ & HOOK_UPDATE) != 0) state_->updating.push_back(&component);
     if ((component.hooks_ & HOOK_GUI) != 0) state_->drawing.push_back(&component);
-    state_->byType[std::type_index(typeid(component))].push_back(&component);
+    component.typed_ = &state_->byType[std::type_index(typeid(component))];
+    component.typed_->push_back(&component);
     if (runHooks && component.owner_->activeInHierarchy_) RunCreationHooks(component);
 }
 
@@ -233,9 +234,10 @@ void World::FlushDestroyedComponents() {
         CancelCallsOf(*c);
         for (size_t i = 0; i < state_->subsystems.size(); ++i)
             state_->subsystems[i]->ComponentDestroyed(*c);
-        auto& typed = state_->byType[std::type_index(typeid(*c))];
-        auto found = std::find(typed.begin(), typed.end(), c);
-        if (found != typed.end()) typed.erase(found);
+        if (auto* typed = c->typed_) {
+            auto found = std::find(typed->begin(), typed->end(), c);
+            if (found != typed->end()) typed->erase(found);
+        }
         std::erase(state_->unstarted, c);
         state_->startsChecked = 0;  // places moved
         std::erase(state_->updating, c);
@@ -418,11 +420,27 @@ void World::RunGui() {
 
 // --- destruction -------------------------------------------------------------------------------
 
+namespace {
+// A search whose steps the processor need not guess: almost every component asked about is not
+// there, and a guessing search takes a wrong turn at every other step.
+bool SortedHas(const std::vector<Component*>& sorted, const Component* c) {
+    if (sorted.empty()) return false;
+    Component* const* base = sorted.data();
+    for (size_t n = sorted.size(); n > 1;) {
+        const size_t half = n / 2;
+        base = base[half] <= c ? base + half : base;
+        n -= half;
+    }
+    return *base == c;
+}
+}  // namespace
+
 void World::FlushDestroyed() {
     // The lists' storage is kept from frame to frame (a hook that loads a scene may come back
     // here, and then makes its own).
     std::vector<SceneObject*> batch = std::move(state_->destroyBatch);
     std::vector<SceneObject*> doomed = std::move(state_->doomed);
+    std::vector<Component*> dead = std::move(state_->doomedComponents);
     while (!state_->pendingDestroy.empty()) {
         batch.clear();
         batch.swap(state_->pendingDestroy);
@@ -451,8 +469,10 @@ void World::FlushDestroyed() {
         }
         // Only the frame's lists that hold one of them are swept.
         bool unstarted = false, updating = false, drawing = false;
+        dead.clear();
         for (SceneObject* o : doomed) {
             for (auto& c : o->components_) {
+                dead.push_back(c.get());
                 unstarted |= !c->started_;
                 updating |= (c->hooks_ & HOOK_UPDATE) != 0;
                 drawing |= (c->hooks_ & HOOK_GUI) != 0;
@@ -461,18 +481,19 @@ void World::FlushDestroyed() {
                 CancelCallsOf(*c);
                 for (auto& s : state_->subsystems)
                     s->ComponentDestroyed(*c);
-                // A reference, not typeid(*c): typeid on a call's result has clang warn that
-                // the call is made.
-                const Component& component = *c;
-                auto& typed = state_->byType[std::type_index(typeid(component))];
                 // From the back: what dies is mostly young (a shot's flash, hole and casing),
                 // and the scene's own components of its type fill the front.
-                auto found = std::find(typed.rbegin(), typed.rend(), c.get());
-                if (found != typed.rend()) typed.erase(std::next(found).base());
+                if (auto* typed = c->typed_) {
+                    auto found = std::find(typed->rbegin(), typed->rend(), c.get());
+                    if (found != typed->rend()) typed->erase(std::next(found).base());
+                }
             }
         }
         UnindexAll(doomed);
-        auto gone = [](Component* c) { return c->destroyed_; };
+        // Asked of the list's own pointers, not of the components: a frame's lists hold a few
+        // hundred components spread over the heap, and only a handful of them are going.
+        std::sort(dead.begin(), dead.end());
+        auto gone = [&dead](Component* c) { return SortedHas(dead, c); };
         if (unstarted) {
             std::erase_if(state_->unstarted, gone);
             state_->startsChecked = 0;  // places moved
@@ -484,8 +505,10 @@ void World::FlushDestroyed() {
     }
     batch.clear();
     doomed.clear();
+    dead.clear();
     state_->destroyBatch = std::move(batch);
     state_->doomed = std::move(doomed);
+    state_->doomedComponents = std::move(dead);
 }
 
 void World::CollectSubtree(SceneObject& object, std::vector<SceneObject*>& out) {

@@ -66,6 +66,7 @@ struct WorldState {
     // Storage FlushDestroyed keeps between frames.
     std::vector<SceneObject*> destroyBatch;
     std::vector<SceneObject*> doomed;
+    std::vector<Component*> doomedComponents;  // sorted, for sweeping the frame's lists
     std::vector<Component*> pendingComponentDestroy;
     bool componentsDirty = false;
 
