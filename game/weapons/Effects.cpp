@@ -1,41 +1,117 @@
 #include "game/weapons/Effects.h"
 
+#include "engine/Subsystem.h"
 #include "engine/World.h"
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace game {
 
-void TimedEffect::Gather() {
-    gatheredFor_ = &Object();
+// Every running effect's age, side by side. A hundred effects are alive in a frame of held fire,
+// and visiting each as a component (its flags, its object, its own fields, a call) missed the
+// cache three times apiece for what is mostly one addition.
+class EffectClock : public engine::Subsystem {
+  public:
+    void Add(TimedEffect& effect) {
+        running_.push_back({&effect, effect.age, effect.lifeTime, effect.fadeTime});
+        effect.clock_ = this;
+    }
+    void Remove(TimedEffect& effect) {
+        // Oldest first is how they mostly go.
+        for (Running& r : running_) {
+            if (r.effect != &effect) continue;
+            effect.age = r.age;
+            r.effect = nullptr;
+            removed_ = true;
+            break;
+        }
+        effect.clock_ = nullptr;
+    }
+    float AgeOf(const TimedEffect& effect) const {
+        for (const Running& r : running_) {
+            if (r.effect == &effect) return r.age;
+        }
+        return effect.age;
+    }
+
+    // After the frame's updates, in the order the effects started, as their own updates ran.
+    void LateFrame(engine::World& world) override {
+        if (removed_) {
+            std::erase_if(running_, [](const Running& r) { return r.effect == nullptr; });
+            removed_ = false;
+        }
+        const auto dt = static_cast<float>(world.DeltaTime());
+        for (Running& r : running_) {
+            r.age += dt;
+            if (r.age >= r.lifeTime) {
+                // Its object goes at the end of the frame, and takes it off the clock then.
+                world.Destroy(&r.effect->Object());
+                continue;
+            }
+            if (r.fadeTime <= 0.0f || r.age < r.lifeTime - r.fadeTime) continue;
+            r.effect->Fade(std::clamp((r.lifeTime - r.age) / r.fadeTime, 0.0f, 1.0f));
+        }
+    }
+
+  private:
+    struct Running {
+        TimedEffect* effect;
+        float age, lifeTime, fadeTime;
+    };
+    std::vector<Running> running_;
+    bool removed_ = false;
+};
+
+TimedEffect::TimedEffect(const TimedEffect& other)
+    : ClonableComponent<TimedEffect>(other),
+      lifeTime(other.lifeTime),
+      fadeTime(other.fadeTime),
+      age(other.Age()) {}
+
+float TimedEffect::Age() const {
+    return clock_ != nullptr ? clock_->AgeOf(*this) : age;
+}
+
+void TimedEffect::Start() {
+    // The first mesh of each object below, as GetComponent finds it.
     meshes_.clear();
     std::function<void(engine::SceneObject&)> gather = [&](engine::SceneObject& o) {
         for (const auto& c : o.Components()) {
             if (auto mesh = std::dynamic_pointer_cast<engine::MeshRenderer>(c)) {
                 meshes_.emplace_back(mesh);
-                break;  // the first, as GetComponent finds it
+                break;
             }
         }
         for (engine::SceneObject* child : o.Children())
             gather(*child);
     };
     gather(Object());
+    engine::World& world = GetWorld();
+    auto* clock = world.GetSubsystem<EffectClock>();
+    if (clock == nullptr) {
+        auto made = std::make_unique<EffectClock>();
+        clock = made.get();
+        world.AddSubsystem(std::move(made));
+    }
+    clock->Add(*this);
 }
 
-void TimedEffect::Update() {
-    // A hundred of these run every frame of held fire: the gathering (once per object) and the
-    // fading (its last moments) stay out of line, so that the frame's call is a few instructions.
-    if (gatheredFor_ != &Object()) Gather();
-    engine::World& world = GetWorld();
-    age += static_cast<float>(world.DeltaTime());
-    if (age >= lifeTime) {
-        world.Destroy(&Object());
-        return;
+void TimedEffect::OnEnable() {
+    // Switched back on after its start; before it, Start begins the clock.
+    if (HasStarted() && clock_ == nullptr) {
+        if (auto* clock = GetWorld().GetSubsystem<EffectClock>()) clock->Add(*this);
     }
-    if (fadeTime <= 0.0f || age < lifeTime - fadeTime) return;
-    Fade(std::clamp((lifeTime - age) / fadeTime, 0.0f, 1.0f));
+}
+
+void TimedEffect::OnDisable() {
+    if (clock_ != nullptr) clock_->Remove(*this);
+}
+
+void TimedEffect::OnDestroy() {
+    if (clock_ != nullptr) clock_->Remove(*this);
 }
 
 void TimedEffect::Fade(float alpha) {

@@ -15,25 +15,34 @@ class SceneObject;
 
 namespace game {
 
+class EffectClock;
+
 /// Destroys its object `lifeTime` seconds after its start; over the last `fadeTime` seconds the
-/// meshes below it fade out.
+/// meshes below it fade out. Both are read when it starts. Its age advances once a frame after the
+/// frame's updates, while it is enabled on an active object.
 class TimedEffect : public engine::ClonableComponent<TimedEffect> {
   public:
     float lifeTime = 1.0f;
     float fadeTime = 0.0f;
 
-    float Age() const { return age; }
-    void Update() override;
+    TimedEffect() = default;
+    TimedEffect(const TimedEffect& other);
+
+    float Age() const;
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 
   private:
-    [[gnu::noinline]] void Gather();
-    [[gnu::noinline]] void Fade(float alpha);
+    friend class EffectClock;
+    void Fade(float alpha);
 
+    // Held by the clock while it runs, and written back when it stops.
     float age = 0.0f;
-    // The meshes below the object, gathered in its first frame (while the shot that made it
-    // allocates anyway) so that fading looks up no component; a clone gathers its own.
+    EffectClock* clock_ = nullptr;
+    // The meshes below the object, gathered at its start, so that fading looks up no component.
     std::vector<engine::Ref<engine::MeshRenderer>> meshes_;
-    const engine::SceneObject* gatheredFor_ = nullptr;
 };
 
 /// Moves its object along its forward axis at `speed`; destroyed after `range` units.
