@@ -12,22 +12,29 @@ class Ref {
   public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    explicit Ref(const std::shared_ptr<T>& target) : target_(target) {}
+    explicit Ref(const std::shared_ptr<T>& target) : target_(target), raw_(target.get()) {}
     template <class U>
-    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : target_(other.Weak()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : target_(other.Weak()), raw_(other.Get()) {}
 
     /// The target, or null once it is gone. Valid until the end of the current frame step.
-    T* Get() const { return target_.lock().get(); }
+    // A look at the count, not a lock: a lock takes and drops a count (two atomic writes) for a
+    // pointer that is handed out unguarded anyway, and a frame asks hundreds of these.
+    T* Get() const { return target_.expired() ? nullptr : raw_; }
     T* operator->() const { return Get(); }
     explicit operator bool() const { return !target_.expired(); }
     bool IsEmpty() const { return target_.expired(); }
-    void Reset() { target_.reset(); }
+    void Reset() {
+        target_.reset();
+        raw_ = nullptr;
+    }
     const std::weak_ptr<T>& Weak() const { return target_; }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
 
   private:
     std::weak_ptr<T> target_;
+    T* raw_ = nullptr;
 };
 
 }  // namespace engine
