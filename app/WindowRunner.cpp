@@ -231,10 +231,15 @@ int RunWindow(const Options& options) {
             static_cast<long long>(frames), frameTotal / n, frameWorst, renderTotal / n,
             renderWorst, firstFrame, drawsTotal / n, trianglesTotal / n, blendedDrawsTotal / n,
             blendedTrianglesTotal / n);
-        if (!captureDir.empty()) {
-            std::fprintf(stderr, "gunsim: pictures in %s\n",
-                         std::filesystem::absolute(captureDir).string().c_str());
-        }
+    } else if (offscreen && frames == 1) {
+        // Printed as soon as the one picture is finished: the benchmarks time the start-up to it.
+        std::fprintf(stderr, "gunsim: offscreen %dx%d on %s: 1 frame (first frame %.0f ms)\n",
+                     device->ScreenWidth(), device->ScreenHeight(),
+                     device->GlRendererName().c_str(), firstFrame);
+    }
+    if (offscreen && frames > 0 && !captureDir.empty()) {
+        std::fprintf(stderr, "gunsim: pictures in %s\n",
+                     std::filesystem::absolute(captureDir).string().c_str());
     }
     // The log, the state dumps, the pictures and the player's settings and choices are written
     // and closed by now; what the device holds is memory and driver state, and its orderly close

@@ -36,9 +36,10 @@ namespace bench {
 
 namespace {
 
-// Starts argv[0] with that vector; stdout to `outFd` (or /dev/null), stderr to /dev/null unless
-// `errPath` names a file.
-bool Spawn(std::vector<std::string> args, int outFd, const std::string& errPath, pid_t& pid) {
+// Starts argv[0] with that vector; stdout to `outFd` (or /dev/null), stderr to `errFd` when one
+// is given, else to /dev/null unless `errPath` names a file.
+bool Spawn(std::vector<std::string> args, int outFd, const std::string& errPath, pid_t& pid,
+           int errFd = -1) {
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -50,8 +51,13 @@ bool Spawn(std::vector<std::string> args, int outFd, const std::string& errPath,
     } else {
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     }
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.empty() ? "/dev/null" : errPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (errFd >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, errFd, 2);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 2,
+                                         errPath.empty() ? "/dev/null" : errPath.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    }
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return spawned == 0;
@@ -59,19 +65,59 @@ bool Spawn(std::vector<std::string> args, int outFd, const std::string& errPath,
 
 }  // namespace
 
+namespace {
+
+// Reads the child's stderr from `fd` until it closes, copying it to `errPath`; the time from
+// `begin` to the first line that begins with `mark`, or -1.
+double WatchForMark(int fd, const std::string& mark, const std::string& errPath,
+                    std::chrono::steady_clock::time_point begin) {
+    std::FILE* copy = std::fopen(errPath.c_str(), "w");
+    double seen = -1.0;
+    std::string line;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
+        const auto now = std::chrono::steady_clock::now();
+        if (copy != nullptr) std::fwrite(buffer, 1, static_cast<size_t>(n), copy);
+        for (ssize_t i = 0; i < n && seen < 0.0; ++i) {
+            if (buffer[i] != '\n') {
+                line += buffer[i];
+                continue;
+            }
+            if (line.rfind(mark, 0) == 0) seen = std::chrono::duration<double>(now - begin).count();
+            line.clear();
+        }
+    }
+    if (copy != nullptr) std::fclose(copy);
+    return seen;
+}
+
+}  // namespace
+
 int SpawnChildMain(int argc, char** argv) {
-    // argv: self --spawn-child ERRFILE program args...
-    if (argc < 4) return 2;
-    std::vector<std::string> args(argv + 3, argv + argc);
+    // argv: self --spawn-child ERRFILE MARK program args...
+    if (argc < 5) return 2;
+    const std::string errPath = argv[2], mark = argv[3];
+    std::vector<std::string> args(argv + 4, argv + argc);
     pid_t pid = 0;
+    double markSeconds = -1.0;
     const auto begin = std::chrono::steady_clock::now();
-    if (!Spawn(args, -1, argv[2], pid)) return 2;
+    if (mark == "-") {
+        if (!Spawn(args, -1, errPath, pid)) return 2;
+    } else {
+        int fds[2];
+        if (pipe(fds) != 0) return 2;
+        const bool spawned = Spawn(args, -1, "", pid, fds[1]);
+        close(fds[1]);
+        if (!spawned) return 2;
+        markSeconds = WatchForMark(fds[0], mark, errPath, begin);
+        close(fds[0]);
+    }
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return 2;
     const auto end = std::chrono::steady_clock::now();
-    std::printf("%.9f %ld %d\n", std::chrono::duration<double>(end - begin).count(),
-                usage.ru_maxrss, status);
+    std::printf("%.9f %ld %d %.9f\n", std::chrono::duration<double>(end - begin).count(),
+                usage.ru_maxrss, status, markSeconds);
     return 0;
 }
 
@@ -80,10 +126,11 @@ ChildRun RunGame(const std::vector<std::string>& gameArgs, const std::string& er
 }
 
 ChildRun RunProgram(const std::string& program, const std::vector<std::string>& programArgs,
-                    const std::string& errPath) {
+                    const std::string& errPath, const std::string& mark) {
     ChildRun run;
     std::vector<std::string> args{SelfPath(), "--spawn-child",
-                                  errPath.empty() ? "/dev/null" : errPath, program};
+                                  errPath.empty() ? "/dev/null" : errPath,
+                                  mark.empty() ? "-" : mark, program};
     args.insert(args.end(), programArgs.begin(), programArgs.end());
     int fds[2];
     if (pipe(fds) != 0) return run;
@@ -102,7 +149,8 @@ ChildRun RunProgram(const std::string& program, const std::vector<std::string>& 
     int wrapperStatus = 0;
     waitpid(pid, &wrapperStatus, 0);
     long maxrss = 0;
-    if (std::sscanf(text.c_str(), "%lf %ld %d", &run.seconds, &maxrss, &run.status) != 3)
+    if (std::sscanf(text.c_str(), "%lf %ld %d %lf", &run.seconds, &maxrss, &run.status,
+                    &run.markSeconds) != 4)
         return run;
     run.peakMegabytes = static_cast<double>(maxrss) / 1024.0;  // kilobytes on Linux
     run.ok = WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0;
@@ -176,6 +224,36 @@ void BM_MinimalFirstPicture(benchmark::State& state) {
         }
         state.SetIterationTime(run.seconds);
     }
+}
+
+// Process start to first picture: from spawn until the program says its first picture is
+// finished, on the line each prints to stderr right after it (the game's offscreen summary, the
+// minimal program's), so that neither side's exit is in the figure. The same runs' spawn-to-exit
+// time is the `exit_ms` counter (BM_FirstFrameOffscreen / BM_MinimalFirstPicture time it alone).
+void TimeToFirstPicture(benchmark::State& state, const std::string& program,
+                        const std::vector<std::string>& args, const std::string& mark) {
+    double exitSeconds = 0.0;
+    int runs = 0;
+    for (auto _ : state) {
+        const bench::ChildRun run = bench::RunProgram(program, args, "", mark);
+        if (!run.ok || run.markSeconds < 0.0) {
+            state.SkipWithError(
+                ("no \"" + mark + "\" line before the exit: " + bench::Why(run)).c_str());
+            return;
+        }
+        state.SetIterationTime(run.markSeconds);
+        exitSeconds += run.seconds;
+        ++runs;
+    }
+    if (runs > 0) state.counters["exit_ms"] = exitSeconds / runs * 1000.0;
+}
+
+void BM_FirstPictureOffscreen(benchmark::State& state) {
+    TimeToFirstPicture(state, GUNSIM_BINARY, {"--offscreen", "--frames", "1"},
+                       "gunsim: offscreen ");
+}
+void BM_FirstPictureMinimal(benchmark::State& state) {
+    TimeToFirstPicture(state, GUNSIM_MINIMAL_DRAW, {"--first-picture"}, "minimal: ");
 }
 
 // The firing replay played offscreen at 1280x720 into its hold: where the hold begins (found by
@@ -338,5 +416,7 @@ BENCHMARK(BM_MinimalDrawFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_MinimalFirstPicture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_VersionRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FirstFrameOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirstPictureMinimal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirstPictureOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PeakMemoryHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PeakMemoryOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

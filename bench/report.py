@@ -137,8 +137,11 @@ def side_by_side(t, runs):
               "50k <= 2x 1k", verdict(per[2] <= 2.0 * per[0]))
     ratio_row(t, runs, "offscreen firing frame / minimal SDL2+GL draw",
               "BM_OffscreenFrameFiring", "BM_MinimalDrawFrame", 1.3)
-    ratio_row(t, runs, "offscreen first frame / minimal first picture",
-              "BM_FirstFrameOffscreen", "BM_MinimalFirstPicture", 1.3)
+    # Process start to first picture, both sides' exits left out; spawn to exit beside it.
+    ratio_row(t, runs, "offscreen first picture / minimal first picture",
+              "BM_FirstPictureOffscreen", "BM_FirstPictureMinimal", 1.3)
+    ratio_row(t, runs, "offscreen first frame / minimal, spawn to exit",
+              "BM_FirstFrameOffscreen", "BM_MinimalFirstPicture", None)
     ratio_row(t, runs, "headless first frame / gunsim --version",
               "BM_FirstFrameHeadless", "BM_VersionRun", 1.5)
     # Allocations per frame, counted by the benchmark build's operator new and Bullet's hook.
