@@ -5,6 +5,7 @@
 
 #include "engine/Resources.h"
 #include "engine/audio/SoundData.h"
+#include "platform/sdl/MixerLibrary.h"
 
 namespace platform {
 namespace {
@@ -13,23 +14,29 @@ constexpr int CHANNELS = 48;
 
 SdlAudio::~SdlAudio() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
+    mix_->HaltChannel(-1);
     for (auto& [key, converted] : chunks_)
-        Mix_FreeChunk(converted.chunk);
-    Mix_CloseAudio();
+        mix_->FreeChunk(converted.chunk);
+    mix_->CloseAudio();
 }
 
 bool SdlAudio::Open(std::string& error, int samples) {
     // Allow no changes: SDL converts to the hardware for us, so our buffers are always S16 stereo.
-    if (Mix_OpenAudioDevice(44100, AUDIO_S16SYS, 2, samples, nullptr, 0) != 0) {
-        error = std::string("no sound: ") + Mix_GetError();
+    std::string missing;
+    mix_ = LoadMixer(missing);
+    if (mix_ == nullptr) {
+        error = "no sound: " + missing;
+        return false;
+    }
+    if (mix_->OpenAudioDevice(44100, AUDIO_S16SYS, 2, samples, nullptr, 0) != 0) {
+        error = std::string("no sound: ") + SDL_GetError();
         return false;
     }
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    mix_->QuerySpec(&frequency, &format, &channels);
     rate_ = frequency > 0 ? frequency : 44100;
-    Mix_AllocateChannels(CHANNELS);
+    mix_->AllocateChannels(CHANNELS);
     open_ = true;
     return true;
 }
@@ -55,8 +62,8 @@ Mix_Chunk* SdlAudio::ChunkFor(const std::shared_ptr<const engine::SoundData>& da
         converted.frames[2 * i + 1] = v;
     }
     converted.chunk =
-        Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(converted.frames.data()),
-                          static_cast<Uint32>(converted.frames.size() * sizeof(int16_t)));
+        mix_->QuickLoadRaw(reinterpret_cast<Uint8*>(converted.frames.data()),
+                           static_cast<Uint32>(converted.frames.size() * sizeof(int16_t)));
     if (converted.chunk == nullptr) return nullptr;
     Mix_Chunk* chunk = converted.chunk;
     chunks_.emplace(data.get(), std::move(converted));
@@ -70,10 +77,10 @@ void SdlAudio::Play(int sourceId, const engine::AudioClip& clip, bool loop, floa
     Mix_Chunk* chunk = ChunkFor(data);
     if (chunk == nullptr) return;
     Stop(sourceId);
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    const int channel = mix_->PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
     if (channel < 0) return;  // every voice busy: this sound is dropped, as a mixer does
-    Mix_Volume(channel,
-               static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    mix_->Volume(channel,
+                 static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     // A channel belongs to the source that played on it last.
     std::erase_if(channelOf_, [channel](const auto& entry) { return entry.second == channel; });
     channelOf_[sourceId] = channel;
@@ -81,31 +88,31 @@ void SdlAudio::Play(int sourceId, const engine::AudioClip& clip, bool loop, floa
 
 void SdlAudio::SetMasterVolume(float volume) {
     if (!open_) return;
-    Mix_MasterVolume(
+    mix_->MasterVolume(
         static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 void SdlAudio::Pause(bool paused) {
     if (!open_) return;
     if (paused) {
-        Mix_Pause(-1);
+        mix_->Pause(-1);
     } else {
-        Mix_Resume(-1);
+        mix_->Resume(-1);
     }
 }
 
 int SdlAudio::Sounding() const {
     if (!open_) return 0;
     int sounding = 0;
-    const int channels = Mix_AllocateChannels(-1);
+    const int channels = mix_->AllocateChannels(-1);
     for (int channel = 0; channel < channels; ++channel)
-        sounding += Mix_Playing(channel) != 0 && Mix_Paused(channel) == 0 ? 1 : 0;
+        sounding += mix_->Playing(channel) != 0 && mix_->Paused(channel) == 0 ? 1 : 0;
     return sounding;
 }
 
 void SdlAudio::StopAll() {
     if (!open_) return;
-    Mix_HaltChannel(-1);
+    mix_->HaltChannel(-1);
     channelOf_.clear();
 }
 
@@ -113,7 +120,7 @@ void SdlAudio::Stop(int sourceId) {
     if (!open_) return;
     auto it = channelOf_.find(sourceId);
     if (it == channelOf_.end()) return;
-    Mix_HaltChannel(it->second);
+    mix_->HaltChannel(it->second);
     channelOf_.erase(it);
 }
 

@@ -17,6 +17,8 @@ struct SoundData;
 
 namespace platform {
 
+struct MixerLibrary;
+
 class SdlAudio {
   public:
     SdlAudio() = default;
@@ -47,6 +49,7 @@ class SdlAudio {
     };
     Mix_Chunk* ChunkFor(const std::shared_ptr<const engine::SoundData>& data);
 
+    const MixerLibrary* mix_ = nullptr;  // set by Open
     bool open_ = false;
     int rate_ = 44100;
     std::map<const engine::SoundData*, Converted> chunks_;
