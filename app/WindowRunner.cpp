@@ -76,19 +76,21 @@ int RunWindow(const Options& options) {
         captureDir = options.captureDir;
     }
 
-    // The first frame's sounds (the splash's) are made beside the graphics driver's loading, which
-    // keeps this thread busy for most of the start; else that frame made them before its picture.
+    // The first frame's sounds (the splash's) are made on a worker while the GL context and the
+    // renderer start, which keep this thread busy; else that frame made them before its picture.
+    // Not from the first: beside the driver's loading a busy thread slowed it.
     std::jthread soundsAhead;
-    if (engine::WorkerThreadsAvailable()) {
+    config.windowMade = [&soundsAhead, first = content::FirstSounds(options.scene)] {
+        if (!engine::WorkerThreadsAvailable()) return;
         try {
-            soundsAhead = std::jthread([first = content::FirstSounds(options.scene)] {
+            soundsAhead = std::jthread([first] {
                 for (const engine::AudioClip* clip : first)
                     (void)clip->Data();
             });
         } catch (const std::system_error&) {
             // No thread to be had: the first frame makes them as it plays them.
         }
-    }
+    };
 
     std::string error;
     bool noDisplay = false;

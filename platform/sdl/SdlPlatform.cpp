@@ -131,10 +131,6 @@ bool SdlPlatform::Open(std::string& error) {
 #endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    // Fontconfig reads its whole configuration to answer: that goes on beside the driver's
-    // loading, which the window and its context wait for.
-    std::string fontError;
-    std::future<std::string> fontLookup = LookUpFont(config_.fontPath, fontError);
     Uint32 flags = SDL_WINDOW_OPENGL;
     if (!config_.offscreen) flags |= SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -143,6 +139,12 @@ bool SdlPlatform::Open(std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    // Fontconfig reads its whole configuration to answer: that goes on beside the context's
+    // making. Not beside the driver's loading: with it running there, the loading took 4-5 ms
+    // longer and the process's end 9-12 ms longer (measured; why the end is not known).
+    std::string fontError;
+    std::future<std::string> fontLookup = LookUpFont(config_.fontPath, fontError);
+    if (config_.windowMade) config_.windowMade();
     context_ = SDL_GL_CreateContext(window_);
     if (context_ == nullptr) {
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();

@@ -50,6 +50,10 @@ struct SdlConfig {
     /// press.
     std::function<bool(float x, float y)> overlayTakesTap;
     std::function<bool()> overlayTakesBack;
+    /// Called once the window is made, the graphics driver loaded with it: the moment for the
+    /// host to start work of its own on other threads. Before it, such work slowed the driver's
+    /// loading, which holds this thread for most of the start.
+    std::function<void()> windowMade;
 };
 
 class SdlPlatform : public engine::Platform {
