@@ -205,6 +205,10 @@ const void* Offset(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
+// A mesh whose bounding sphere spans less than this share of half the view's height is small
+// (about twenty pixels across at 720 lines).
+constexpr float SMALL_ON_SCREEN = 0.03f;
+
 // Mesh cache entries not drawn for this many frames are freed.
 constexpr int64_t MESH_IDLE_FRAMES = 600;
 
@@ -286,6 +290,8 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const engine::Mesh
     gpu.lastUsed = frame_;
     gpu.count = static_cast<int>(mesh->indices.size());
     gpu.shine = mesh->shine;
+    for (const engine::Vertex& v : mesh->vertices)
+        gpu.reach = std::max(gpu.reach, glm::length(v.position));
     gpu.translucent =
         mesh->emissive || std::any_of(mesh->vertices.begin(), mesh->vertices.end(),
                                       [](const engine::Vertex& v) { return v.color.a < 0.999f; });
@@ -522,6 +528,10 @@ void GlRenderer::DrawScene(const engine::DrawCamera& camera,
     // Key light over the viewer's right shoulder, a cool fill from the lower left.
     const glm::vec3 key = glm::normalize(back + up * 0.9f + right * 0.6f);
     const glm::vec3 fill = glm::normalize(back * 0.5f - right - up * 0.3f);
+    // How tall a thing of unit size looks one unit away, as a share of half the view's height
+    // (an orthographic lens shows nothing small by distance).
+    const bool perspective = proj[2][3] != 0.0f && proj[3][3] == 0.0f;
+    const float tallest = perspective ? std::abs(proj[1][1]) : 0.0f;
 
     // The lists are kept from frame to frame, so that a frame like the last allocates nothing.
     std::vector<SceneItem>& opaque = opaque_;
@@ -535,8 +545,13 @@ void GlRenderer::DrawScene(const engine::DrawCamera& camera,
         const glm::vec4 viewPos = view * shown.model[3];
         std::vector<SceneItem>& into =
             gpu->translucent || shown.tint.a < 0.999f ? translucent : opaque;
+        const glm::mat3 turn(shown.model);
+        const float size = gpu->reach * std::max({glm::length(turn[0]), glm::length(turn[1]),
+                                                  glm::length(turn[2])});
+        const float distance = -viewPos.z - size;
+        const bool small = distance > 0.0f && size * tallest < SMALL_ON_SCREEN * distance;
         into.push_back(
-            {gpu, shown.model, shown.tint, shown.mesh->emissive, viewPos.z, into.size()});
+            {gpu, shown.model, shown.tint, shown.mesh->emissive, small, viewPos.z, into.size()});
     }
     if (opaque.empty() && translucent.empty()) return;
     // Opaque: grouped by mesh, any order. See-through: back to front (view z grows towards the
@@ -560,9 +575,11 @@ void GlRenderer::DrawScene(const engine::DrawCamera& camera,
             const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
             const bool joins = !batches.empty() && batches.back().mesh == item.mesh &&
                                batches.back().emissive == item.emissive &&
-                               batches.back().translucent == seeThrough;
+                               batches.back().translucent == seeThrough &&
+                               batches.back().small == item.small;
             if (!joins)
-                batches.push_back({item.mesh, item.emissive, seeThrough, instances.size(), 0});
+                batches.push_back(
+                    {item.mesh, item.emissive, seeThrough, item.small, instances.size(), 0});
             instances.push_back({item.model, normal[0], normal[1], normal[2], item.tint});
             ++batches.back().count;
         }
@@ -621,9 +638,13 @@ void GlRenderer::DrawScene(const engine::DrawCamera& camera,
     // gun do). The same program draws both passes, so the depths match exactly, and a pixel
     // shows what it showed without this pass: the nearest fragment, the last drawn of equally
     // near ones. The counts below are the scene's; this pass is not counted in them.
+    // What is small on screen (casings, a bullet, thin parts far off) hides too little to pay
+    // for its triangles twice and is left out; the lit pass still writes its depth, so that
+    // a pixel still shows the nearest fragment there, the last drawn of equally near ones.
     gl::ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     for (const Batch& batch : batches) {
         if (batch.translucent) break;
+        if (batch.small) continue;
         bind(batch);
         gl::DrawElementsInstanced(GL_TRIANGLES, batch.mesh->count, GL_UNSIGNED_INT, nullptr,
                                   static_cast<GLsizei>(batch.count));

@@ -61,6 +61,7 @@ class GlRenderer {
         int count = 0;
         bool translucent = false;
         float shine = 1.0f;
+        float reach = 0.0f;  // the farthest a vertex lies from the mesh's origin
         std::shared_ptr<const engine::MeshData> keep;  // keeps the key's address unique
         int64_t lastUsed = 0;
     };
@@ -98,6 +99,7 @@ class GlRenderer {
         glm::mat4 model;
         glm::vec4 tint;
         bool emissive;
+        bool small;  // too small on screen to hide much: not in the depth pass
         float depth;
         size_t order;
     };
@@ -110,6 +112,7 @@ class GlRenderer {
         GpuMesh* mesh;
         bool emissive;
         bool translucent;
+        bool small;
         size_t first;
         size_t count;
     };

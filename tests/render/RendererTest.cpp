@@ -242,6 +242,54 @@ TEST_F(RendererTest, OverlappingMeshesShowTheNearestAndOfEquallyNearOnesTheLastD
     EXPECT_GT(shown.Share({W / 2 + 2, 100, 10, 12}, red), 0.9);
 }
 
+// Things a few pixels across (casings, a bullet) stay out of the depth-only pass; they must
+// still hide what is behind them and be hidden by what is in front, whichever is drawn first.
+TEST_F(RendererTest, ASmallMeshHidesAndIsHiddenWhicheverIsDrawnFirst) {
+    MainCamera({0.0f, 0.0f, -3.0f});
+    const auto box = std::make_shared<const engine::MeshData>(
+        engine::MakeBox(glm::vec3(0.06f), {1.0f, 1.0f, 1.0f, 1.0f}));
+    struct Placed {
+        glm::vec3 position;
+        float scale;
+        glm::vec4 tint;
+    };
+    const glm::vec4 red{0.9f, 0.1f, 0.1f, 1.0f}, blue{0.1f, 0.1f, 0.9f, 1.0f};
+    // In the list's order, one mesh, so they are drawn in it: on the left of the picture a small
+    // blue box before a large red wall behind it; on the right a large red wall before a small
+    // blue box behind it, and a small blue box after a red wall in front of it.
+    const Placed placed[] = {
+        {{0.5f, 0.0f, 1.0f}, 1.0f, blue},   {{0.5f, 0.0f, 2.5f}, 12.0f, red},
+        {{-0.5f, 0.3f, 0.5f}, 8.0f, red},   {{-0.5f, 0.3f, 1.0f}, 1.0f, blue},
+        {{-0.5f, -0.3f, 1.0f}, 1.0f, blue}, {{-0.5f, -0.3f, 0.5f}, 8.0f, red},
+    };
+    for (const Placed& p : placed) {
+        engine::SceneObject* object = world_->CreateObject("Box");
+        object->GetTransform().SetLocalPosition(p.position);
+        object->GetTransform().SetLocalScale(glm::vec3(p.scale));
+        auto* shown = object->AddComponent<engine::MeshRenderer>();
+        shown->mesh = box;
+        shown->tint = p.tint;
+    }
+    const Picture shown = Frame("small-mesh");
+    ASSERT_TRUE(shown.Ok());
+    auto isRed = [](Rgb c) { return c.r > 120 && c.r > c.g + 60 && c.r > c.b + 60; };
+    auto isBlue = [](Rgb c) { return c.b > 120 && c.b > c.r + 60 && c.b > c.g + 60; };
+    // Where each small box's centre lands: 4 units from the eye, half a unit aside.
+    const float focal = static_cast<float>(H) / 2.0f / std::tan(glm::radians(30.0f));
+    auto centre = [&](glm::vec3 p) {
+        const float d = p.z + 3.0f;
+        return Region{static_cast<int>(std::lround(W / 2.0f - p.x / d * focal)) - 1,
+                      static_cast<int>(std::lround(H / 2.0f - p.y / d * focal)) - 1, 2, 2};
+    };
+    EXPECT_EQ(shown.Share(centre(placed[0].position), isBlue), 1.0)
+        << "a small box before the wall behind it";
+    EXPECT_EQ(shown.Share(centre(placed[3].position), isRed), 1.0)
+        << "a small box after the wall in front of it";
+    EXPECT_EQ(shown.Share(centre(placed[4].position), isRed), 1.0)
+        << "a small box before the wall in front of it";
+    EXPECT_GT(shown.Share({W / 2 - 12, H / 2 - 3, 6, 6}, isRed), 0.9) << "the wall round it";
+}
+
 // A picture of meshes (a long red bar seen from its side) on two interface images: drawn into its
 // texture once, shown at its own proportions on both, and the frames after cost what they did.
 TEST_F(RendererTest, ARenderTextureIsDrawnOnceAndShownAtItsProportionsWhereverItIsPlaced) {
