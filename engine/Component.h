@@ -107,6 +107,7 @@ class Component : public std::enable_shared_from_this<Component> {
     // Its type's list in the world it joined (the lists live as long as the world): its end
     // finds the list without hashing the type's name.
     std::vector<Component*>* typed_ = nullptr;
+    uint64_t order_ = 0;  // when it joined its world, among all components
     std::map<std::string, std::function<void()>, std::less<>> operations_;
 };
 

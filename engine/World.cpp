@@ -140,8 +140,7 @@ void World::RegisterObject(SceneObject& object) {
 void World::RegisterComponent(Component& component, bool runHooks) {
     state_->unstarted.push_back(&component);
     state_->startsDue = true;
-    if ((component.hooks_ & HOOK_UPDATE) != 0) state_->updating.push_back(&component);
-    if ((component.hooks_ & HOOK_GUI) != 0) state_->drawing.push_back(&component);
+    component.order_ = state_->registered++;
     component.typed_ = &state_->byType[std::type_index(typeid(component))];
     component.typed_->push_back(&component);
     if (runHooks && component.owner_->activeInHierarchy_) RunCreationHooks(component);
@@ -377,6 +376,18 @@ void World::RunStarts() {
     std::vector<Component*>& unstarted = state_->unstarted;
     const size_t n = unstarted.size();
     size_t started = 0;
+    // The frame passes hold started components only, in the order they joined: the hidden guns'
+    // parts, waiting for good, would otherwise be passed over every frame.
+    auto join = [](std::vector<Component*>& list, Component& c) {
+        if (list.empty() || list.back()->order_ < c.order_) {
+            list.push_back(&c);  // a newcomer: the common case
+            return;
+        }
+        const auto at =
+            std::upper_bound(list.begin(), list.end(), c.order_,
+                             [](uint64_t order, const Component* e) { return order < e->order_; });
+        list.insert(at, &c);
+    };
     for (size_t i = from; i < n; ++i) {
         Component* c = unstarted[i];
         if (c->destroyed_ || c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_)
@@ -385,6 +396,8 @@ void World::RunStarts() {
         if (c->owner_->destroyPending_) continue;
         c->started_ = true;
         ++started;
+        if ((c->hooks_ & HOOK_UPDATE) != 0) join(state_->updating, *c);
+        if ((c->hooks_ & HOOK_GUI) != 0) join(state_->drawing, *c);
         c->Start();
     }
     // Only the part walked can hold started ones; what the starts added stays behind it.
@@ -474,8 +487,8 @@ void World::FlushDestroyed() {
             for (auto& c : o->components_) {
                 dead.push_back(c.get());
                 unstarted |= !c->started_;
-                updating |= (c->hooks_ & HOOK_UPDATE) != 0;
-                drawing |= (c->hooks_ & HOOK_GUI) != 0;
+                updating |= c->started_ && (c->hooks_ & HOOK_UPDATE) != 0;
+                drawing |= c->started_ && (c->hooks_ & HOOK_GUI) != 0;
                 c->destroyed_ = true;
                 StopRoutinesOf(*c);
                 CancelCallsOf(*c);

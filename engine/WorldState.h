@@ -8,6 +8,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/DrawListBuilder.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,8 +56,10 @@ struct WorldState {
     // switched on (`startsRecheck`), and a pass due only to new components begins behind them.
     size_t startsChecked = 0;
     bool startsRecheck = false;
+    // Started components with a frame step or an interface pass, in the order they joined.
     std::vector<Component*> updating;
     std::vector<Component*> drawing;
+    uint64_t registered = 0;  // components ever joined, for their order
     std::unordered_map<std::type_index, std::vector<Component*>> byType;
     std::vector<SceneObject*> pendingDestroy;
     // The scene a clone is made in before it joins the world, kept for its lists' storage (a

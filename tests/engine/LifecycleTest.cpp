@@ -62,6 +62,9 @@ static_assert(engine::ComponentHooks<InheritsHooks>() == engine::ALL_HOOKS);
 
 TEST_F(LifecycleTest, EachPassVisitsTheComponentsWithItsHookInCreationOrder) {
     std::vector<std::string> journal;
+    SceneObject* waiting = world.CreateObject("W");  // the first made, switched off a while
+    waiting->SetActive(false);
+    waiting->AddComponent<Journal>("w", &journal);
     world.CreateObject("U")->AddComponent<OnlyUpdate>(&journal);
     world.CreateObject("G")->AddComponent<OnlyGui>(&journal);
     SceneObject* quiet = world.CreateObject("Q");
@@ -85,6 +88,13 @@ TEST_F(LifecycleTest, EachPassVisitsTheComponentsWithItsHookInCreationOrder) {
     EXPECT_EQ(journal, (std::vector<std::string>{"T(Clone):start", "U:update", "i:update",
                                                  "T(Clone):update", "i:gui", "U:update", "i:update",
                                                  "T(Clone):update", "i:gui"}));
+
+    // Started late, it takes its place by creation in both passes, ahead of all the others.
+    waiting->SetActive(true);
+    journal.clear();
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"w:start", "w:update", "U:update", "i:update",
+                                                 "T(Clone):update", "w:gui", "i:gui"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectGetsCreationHookOnFirstActivationOnly) {
