@@ -638,10 +638,14 @@ void GlRenderer::DrawScene(const engine::DrawCamera& camera,
     // gun do). The same program draws both passes, so the depths match exactly, and a pixel
     // shows what it showed without this pass: the nearest fragment, the last drawn of equally
     // near ones. The counts below are the scene's; this pass is not counted in them.
-    // What is small on screen (casings, a bullet, thin parts far off) hides too little to pay
-    // for its triangles twice and is left out; the lit pass still writes its depth, so that
-    // a pixel still shows the nearest fragment there, the last drawn of equally near ones.
+    // This pass may leave out anything: the lit pass tests and writes depth as well, so a
+    // pixel still shows the nearest fragment, the last drawn of equally near ones; what is left
+    // out here is only shaded more often there. So it skips back faces (behind front faces
+    // nearly everywhere: a sheet seen from behind or a mirrored mesh is merely shaded more)
+    // and what is small on screen (casings, a bullet, thin parts far off), which hides too
+    // little to pay for its triangles twice.
     gl::ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    gl::Enable(GL_CULL_FACE);
     for (const Batch& batch : batches) {
         if (batch.translucent) break;
         if (batch.small) continue;
@@ -649,6 +653,7 @@ void GlRenderer::DrawScene(const engine::DrawCamera& camera,
         gl::DrawElementsInstanced(GL_TRIANGLES, batch.mesh->count, GL_UNSIGNED_INT, nullptr,
                                   static_cast<GLsizei>(batch.count));
     }
+    gl::Disable(GL_CULL_FACE);
     gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     bool blending = false;
     for (const Batch& batch : batches) {

@@ -290,6 +290,49 @@ TEST_F(RendererTest, ASmallMeshHidesAndIsHiddenWhicheverIsDrawnFirst) {
     EXPECT_GT(shown.Share({W / 2 - 12, H / 2 - 3, 6, 6}, isRed), 0.9) << "the wall round it";
 }
 
+// The depth-only pass skips back faces; a sheet seen from behind (and a mirrored box, whose
+// faces wind the other way) must still be drawn, over what is behind them.
+TEST_F(RendererTest, ASheetSeenFromBehindAndAMirroredBoxStillHideWhatIsBehindThem) {
+    MainCamera({0.0f, 0.0f, -3.0f});
+    const glm::vec4 white{1.0f, 1.0f, 1.0f, 1.0f};
+    auto sheet = std::make_shared<engine::MeshData>();
+    // Its front faces away from the camera (down +Z): the camera sees its back.
+    for (const glm::vec2 c : {glm::vec2(-0.3f, -0.3f), glm::vec2(0.3f, -0.3f),
+                              glm::vec2(0.3f, 0.3f), glm::vec2(-0.3f, 0.3f)})
+        sheet->vertices.push_back({{c.x, c.y, 0.0f}, {0.0f, 0.0f, 1.0f}, white});
+    sheet->indices = {0, 1, 2, 0, 2, 3};
+    const auto box =
+        std::make_shared<const engine::MeshData>(engine::MakeBox(glm::vec3(0.6f), white));
+    struct Placed {
+        std::shared_ptr<const engine::MeshData> mesh;
+        glm::vec3 position, scale;
+        glm::vec4 tint;
+    };
+    const glm::vec4 red{0.9f, 0.1f, 0.1f, 1.0f}, blue{0.1f, 0.1f, 0.9f, 1.0f};
+    const Placed placed[] = {
+        {box, {0.0f, 0.0f, 2.0f}, glm::vec3(6.0f, 2.0f, 0.2f), red},
+        {sheet, {0.6f, 0.0f, 0.0f}, glm::vec3(1.0f), blue},
+        {box, {-0.6f, 0.0f, 0.0f}, {-1.0f, 1.0f, 1.0f}, blue},
+    };
+    for (const Placed& p : placed) {
+        engine::SceneObject* object = world_->CreateObject("Shape");
+        object->GetTransform().SetLocalPosition(p.position);
+        object->GetTransform().SetLocalScale(p.scale);
+        auto* shown = object->AddComponent<engine::MeshRenderer>();
+        shown->mesh = p.mesh;
+        shown->tint = p.tint;
+    }
+    const Picture shown = Frame("backs");
+    ASSERT_TRUE(shown.Ok());
+    auto isRed = [](Rgb c) { return c.r > 120 && c.r > c.g + 60 && c.r > c.b + 60; };
+    // Blue tinted, however the light falls on it.
+    auto isBlue = [](Rgb c) { return c.b > 100 && c.b > c.r + 20 && c.b > c.g + 20; };
+    // +X lands on the left of the picture.
+    EXPECT_GT(shown.Share({W / 2 - 38, H / 2 - 4, 8, 8}, isBlue), 0.9) << "the sheet's back";
+    EXPECT_GT(shown.Share({W / 2 + 30, H / 2 - 4, 8, 8}, isBlue), 0.9) << "the mirrored box";
+    EXPECT_GT(shown.Share({W / 2 - 4, H / 2 - 4, 8, 8}, isRed), 0.9) << "the wall between them";
+}
+
 // A picture of meshes (a long red bar seen from its side) on two interface images: drawn into its
 // texture once, shown at its own proportions on both, and the frames after cost what they did.
 TEST_F(RendererTest, ARenderTextureIsDrawnOnceAndShownAtItsProportionsWhereverItIsPlaced) {
