@@ -44,6 +44,17 @@ using rendertest::Rgb;
 constexpr int W = 320;
 constexpr int H = 180;
 
+// A colour well clear of the other two, as the scene tests' plain tints come out lit.
+bool Reddish(Rgb c) {
+    return c.r > 120 && c.r > c.g + 60 && c.r > c.b + 60;
+}
+bool Greenish(Rgb c) {
+    return c.g > 120 && c.g > c.r + 60 && c.g > c.b + 60;
+}
+bool Bluish(Rgb c) {
+    return c.b > 120 && c.b > c.r + 60 && c.b > c.g + 60;
+}
+
 class RendererTest : public rendertest::OffscreenWorld<W, H> {
   protected:
     void SetUp() override {
@@ -79,6 +90,18 @@ class RendererTest : public rendertest::OffscreenWorld<W, H> {
         box->AddComponent<engine::MeshRenderer>()->mesh =
             std::make_shared<const engine::MeshData>(engine::MakeBox(glm::vec3(0.5f), colour));
         return box;
+    }
+    /// An object showing `mesh` at `position`, scaled and tinted.
+    engine::MeshRenderer* Shown(const std::shared_ptr<const engine::MeshData>& mesh,
+                                glm::vec3 position, glm::vec3 scale, glm::vec4 tint,
+                                const char* name = "Box") {
+        engine::SceneObject* object = world_->CreateObject(name);
+        object->GetTransform().SetLocalPosition(position);
+        object->GetTransform().SetLocalScale(scale);
+        auto* shown = object->AddComponent<engine::MeshRenderer>();
+        shown->mesh = mesh;
+        shown->tint = tint;
+        return shown;
     }
     void MainCamera(glm::vec3 position) {
         engine::SceneObject* camera = world_->CreateObject("Camera");
@@ -120,7 +143,7 @@ TEST_F(RendererTest, MeshSitsBetweenTheBackCanvasAndTheFrontCanvas) {
     ASSERT_EQ(picture.Width(), W);
     ASSERT_EQ(picture.Height(), H);
     auto blue = [](Rgb c) { return c.b > 150 && c.r < 60 && c.g < 60; };
-    auto green = [](Rgb c) { return c.g > 120 && c.g > c.r + 60 && c.g > c.b + 60; };
+    const auto green = Greenish;
     auto red = [](Rgb c) { return c.r > 150 && c.g < 80 && c.b < 80; };
     auto white = [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; };
     // The lit box covers the centre; the back canvas shows around it.
@@ -176,13 +199,8 @@ TEST_F(RendererTest, TheFrameCountsTheTrianglesItSubmitsAndWhichAreBlended) {
         engine::MakeBox(glm::vec3(0.3f), {0.8f, 0.2f, 0.2f, 1.0f}));
     const int64_t boxTriangles = static_cast<int64_t>(box->indices.size() / 3);
     ASSERT_EQ(boxTriangles, 12);
-    for (const float x : {-0.8f, 0.0f, 0.8f}) {
-        engine::SceneObject* object = world_->CreateObject("Box");
-        object->GetTransform().SetLocalPosition({x, 0.0f, 0.0f});
-        auto* shown = object->AddComponent<engine::MeshRenderer>();
-        shown->mesh = box;
-        if (x > 0.5f) shown->tint.a = 0.5f;
-    }
+    for (const float x : {-0.8f, 0.0f, 0.8f})
+        Shown(box, {x, 0.0f, 0.0f}, glm::vec3(1.0f), {1.0f, 1.0f, 1.0f, x > 0.5f ? 0.5f : 1.0f});
     ASSERT_TRUE(Frame("counted-scene").Ok());
     // Two opaque instances in one call, the see-through one in another.
     EXPECT_EQ(device_->LastDrawCalls(), 2);
@@ -218,19 +236,11 @@ TEST_F(RendererTest, OverlappingMeshesShowTheNearestAndOfEquallyNearOnesTheLastD
         {{0.6f, 0.0f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f}},
         {{0.6f, 0.0f, 0.0f}, {0.1f, 0.9f, 0.1f, 1.0f}},
     };
-    for (const Placed& p : placed) {
-        engine::SceneObject* object = world_->CreateObject("Box");
-        object->GetTransform().SetLocalPosition(p.position);
-        if (p.position.z > 0.2f) object->GetTransform().SetLocalScale(glm::vec3(2.0f));
-        auto* shown = object->AddComponent<engine::MeshRenderer>();
-        shown->mesh = box;
-        shown->tint = p.tint;
-    }
+    for (const Placed& p : placed)
+        Shown(box, p.position, glm::vec3(p.position.z > 0.2f ? 2.0f : 1.0f), p.tint);
     const Picture shown = Frame("overlap");
     ASSERT_TRUE(shown.Ok());
-    auto red = [](Rgb c) { return c.r > 120 && c.r > c.g + 60 && c.r > c.b + 60; };
-    auto green = [](Rgb c) { return c.g > 120 && c.g > c.r + 60 && c.g > c.b + 60; };
-    auto blue = [](Rgb c) { return c.b > 120 && c.b > c.r + 60 && c.b > c.g + 60; };
+    const auto red = Reddish, green = Greenish, blue = Bluish;
     // The camera looks along +Z: the boxes on -X stand on the right of the picture.
     const Region near{W / 2 + 35, H / 2 - 4, 8, 8};
     const Region same{W / 2 - 38, H / 2 - 4, 8, 8};
@@ -262,18 +272,11 @@ TEST_F(RendererTest, ASmallMeshHidesAndIsHiddenWhicheverIsDrawnFirst) {
         {{-0.5f, 0.3f, 0.5f}, 8.0f, red},   {{-0.5f, 0.3f, 1.0f}, 1.0f, blue},
         {{-0.5f, -0.3f, 1.0f}, 1.0f, blue}, {{-0.5f, -0.3f, 0.5f}, 8.0f, red},
     };
-    for (const Placed& p : placed) {
-        engine::SceneObject* object = world_->CreateObject("Box");
-        object->GetTransform().SetLocalPosition(p.position);
-        object->GetTransform().SetLocalScale(glm::vec3(p.scale));
-        auto* shown = object->AddComponent<engine::MeshRenderer>();
-        shown->mesh = box;
-        shown->tint = p.tint;
-    }
+    for (const Placed& p : placed)
+        Shown(box, p.position, glm::vec3(p.scale), p.tint);
     const Picture shown = Frame("small-mesh");
     ASSERT_TRUE(shown.Ok());
-    auto isRed = [](Rgb c) { return c.r > 120 && c.r > c.g + 60 && c.r > c.b + 60; };
-    auto isBlue = [](Rgb c) { return c.b > 120 && c.b > c.r + 60 && c.b > c.g + 60; };
+    const auto isRed = Reddish, isBlue = Bluish;
     // Where each small box's centre lands: 4 units from the eye, half a unit aside.
     const float focal = static_cast<float>(H) / 2.0f / std::tan(glm::radians(30.0f));
     auto centre = [&](glm::vec3 p) {
@@ -314,17 +317,11 @@ TEST_F(RendererTest, ASheetSeenFromBehindAndAMirroredBoxStillHideWhatIsBehindThe
         {sheet, {0.6f, 0.0f, 0.0f}, glm::vec3(1.0f), blue},
         {box, {-0.6f, 0.0f, 0.0f}, {-1.0f, 1.0f, 1.0f}, blue},
     };
-    for (const Placed& p : placed) {
-        engine::SceneObject* object = world_->CreateObject("Shape");
-        object->GetTransform().SetLocalPosition(p.position);
-        object->GetTransform().SetLocalScale(p.scale);
-        auto* shown = object->AddComponent<engine::MeshRenderer>();
-        shown->mesh = p.mesh;
-        shown->tint = p.tint;
-    }
+    for (const Placed& p : placed)
+        Shown(p.mesh, p.position, p.scale, p.tint, "Shape");
     const Picture shown = Frame("backs");
     ASSERT_TRUE(shown.Ok());
-    auto isRed = [](Rgb c) { return c.r > 120 && c.r > c.g + 60 && c.r > c.b + 60; };
+    const auto isRed = Reddish;
     // Blue tinted, however the light falls on it.
     auto isBlue = [](Rgb c) { return c.b > 100 && c.b > c.r + 20 && c.b > c.g + 20; };
     // +X lands on the left of the picture.
