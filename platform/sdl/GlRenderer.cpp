@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <string>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -42,6 +44,31 @@ void main() {
 }
 )";
 
+// The depth pass's program works the position out in the very words of MESH_VS, so that both
+// passes reach the same depths to the bit, and hands nothing on to be interpolated: on a driver
+// that draws in software, setting up each triangle's inputs is much of what a triangle costs.
+const char* DEPTH_VS = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+uniform mat4 uViewProj;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPos, 1.0);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* DEPTH_FS = R"(#version 330 core
+void main() {
+}
+)";
+
+// Made twice, lit and with "#define UNLIT" for emissive meshes, which take their colour as it is:
+// llvmpipe runs both sides of a branch for every pixel, so one program with a switch lit every
+// flash and crack in vain. Both share the gamma on the way out.
 const char* MESH_FS = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
@@ -49,7 +76,6 @@ in vec4 vColor;
 uniform vec3 uEye;
 uniform vec3 uKey;
 uniform vec3 uFill;
-uniform int uEmissive;
 uniform vec3 uKeyColor;
 uniform vec3 uFillColor;
 uniform vec3 uSky;
@@ -61,10 +87,9 @@ uniform float uShine;
 out vec4 fragColor;
 void main() {
     vec4 base = vColor;
-    // Emissive meshes take their colour unlit. One gamma for both: llvmpipe runs both sides of
-    // a branch for every pixel, so a gamma of its own on each side cost every lit pixel twice.
     vec3 lit = base.rgb;
-    if (uEmissive != 1) {
+#ifndef UNLIT
+    {
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing) n = -n;
         vec3 v = normalize(uEye - vWorld);
@@ -77,6 +102,7 @@ void main() {
         lit = base.rgb * (ambient + key * uKeyColor + fill * uFillColor)
             + uKeyColor * spec + vec3(rim);
     }
+#endif
     fragColor = vec4(pow(clamp(lit, 0.0, 1.0), vec3(1.0 / 2.2)), base.a);
 }
 )";
@@ -220,6 +246,25 @@ constexpr int PICTURE_MIP_LEVELS = 3;
 
 }  // namespace
 
+bool GlRenderer::LinkMesh(MeshProgram& program, const char* fragment, std::string& error) {
+    program.id = Link(MESH_VS, fragment, error);
+    if (program.id == 0) return false;
+    auto at = [&](const char* name) { return gl::GetUniformLocation(program.id, name); };
+    program.viewProj = at("uViewProj");
+    program.eye = at("uEye");
+    program.key = at("uKey");
+    program.fill = at("uFill");
+    program.keyColor = at("uKeyColor");
+    program.fillColor = at("uFillColor");
+    program.sky = at("uSky");
+    program.ground = at("uGround");
+    program.specular = at("uSpecular");
+    program.shininess = at("uShininess");
+    program.rim = at("uRim");
+    program.shine = at("uShine");
+    return true;
+}
+
 GlRenderer::~GlRenderer() {
     for (auto& [key, mesh] : meshes_) {
         gl::DeleteVertexArrays(1, &mesh.vao);
@@ -232,15 +277,23 @@ GlRenderer::~GlRenderer() {
     if (uiVao_ != 0) gl::DeleteVertexArrays(1, &uiVao_);
     if (uiVbo_ != 0) gl::DeleteBuffers(1, &uiVbo_);
     if (instanceVbo_ != 0) gl::DeleteBuffers(1, &instanceVbo_);
-    if (meshProgram_ != 0) gl::DeleteProgram(meshProgram_);
+    for (unsigned program : {litProgram_.id, unlitProgram_.id, depthProgram_}) {
+        if (program != 0) gl::DeleteProgram(program);
+    }
     for (unsigned program : uiPrograms_) {
         if (program != 0) gl::DeleteProgram(program);
     }
 }
 
 bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
-    meshProgram_ = Link(MESH_VS, MESH_FS, error);
-    if (meshProgram_ == 0) return false;
+    if (!LinkMesh(litProgram_, MESH_FS, error)) return false;
+    // The "#version" line stays first: the browser's context rewrites it.
+    const std::string unlit = std::string(MESH_FS).insert(std::strlen("#version 330 core\n"),
+                                                           "#define UNLIT\n");
+    if (!LinkMesh(unlitProgram_, unlit.c_str(), error)) return false;
+    depthProgram_ = Link(DEPTH_VS, DEPTH_FS, error);
+    if (depthProgram_ == 0) return false;
+    depthViewProj_ = gl::GetUniformLocation(depthProgram_, "uViewProj");
     const char* uiShaders[3] = {UI_SHAPE_FS, UI_GLYPH_FS, UI_PICTURE_FS};
     for (int kind = 0; kind < 3; ++kind) {
         uiPrograms_[kind] = Link(UI_VS, uiShaders[kind], error);
@@ -591,24 +644,22 @@ void GlRenderer::DrawScene(const engine::DrawCamera& camera,
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
                    instances.data(), GL_STREAM_DRAW);
 
-    gl::UseProgram(meshProgram_);
-    const int uEmissive = gl::GetUniformLocation(meshProgram_, "uEmissive");
-    gl::UniformMatrix4fv(gl::GetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE,
-                         glm::value_ptr(viewProj));
-    gl::Uniform3f(gl::GetUniformLocation(meshProgram_, "uEye"), eye.x, eye.y, eye.z);
-    gl::Uniform3f(gl::GetUniformLocation(meshProgram_, "uKey"), key.x, key.y, key.z);
-    gl::Uniform3f(gl::GetUniformLocation(meshProgram_, "uFill"), fill.x, fill.y, fill.z);
-    auto colour = [this](const char* name, glm::vec3 c) {
-        gl::Uniform3f(gl::GetUniformLocation(meshProgram_, name), c.r, c.g, c.b);
-    };
-    colour("uKeyColor", light.keyColor);
-    colour("uFillColor", light.fillColor);
-    colour("uSky", light.skyAmbient);
-    colour("uGround", light.groundAmbient);
-    gl::Uniform1f(gl::GetUniformLocation(meshProgram_, "uSpecular"), light.specular);
-    gl::Uniform1f(gl::GetUniformLocation(meshProgram_, "uShininess"), light.shininess);
-    gl::Uniform1f(gl::GetUniformLocation(meshProgram_, "uRim"), light.rim);
-    const int uShine = gl::GetUniformLocation(meshProgram_, "uShine");
+    // Both mesh programs get the frame's light: the unlit one has none of these but the view.
+    for (const MeshProgram* program : {&litProgram_, &unlitProgram_}) {
+        gl::UseProgram(program->id);
+        gl::UniformMatrix4fv(program->viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        gl::Uniform3f(program->eye, eye.x, eye.y, eye.z);
+        gl::Uniform3f(program->key, key.x, key.y, key.z);
+        gl::Uniform3f(program->fill, fill.x, fill.y, fill.z);
+        auto colour = [](int at, glm::vec3 c) { gl::Uniform3f(at, c.r, c.g, c.b); };
+        colour(program->keyColor, light.keyColor);
+        colour(program->fillColor, light.fillColor);
+        colour(program->sky, light.skyAmbient);
+        colour(program->ground, light.groundAmbient);
+        gl::Uniform1f(program->specular, light.specular);
+        gl::Uniform1f(program->shininess, light.shininess);
+        gl::Uniform1f(program->rim, light.rim);
+    }
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::Disable(GL_CULL_FACE);
@@ -635,9 +686,10 @@ void GlRenderer::DrawScene(const engine::DrawCamera& camera,
     };
     // Depth first, colour masked off: the lighting below then runs about once a pixel for the
     // opaque meshes, however many of them overlap there (the booth's walls, bench, targets and
-    // gun do). The same program draws both passes, so the depths match exactly, and a pixel
-    // shows what it showed without this pass: the nearest fragment, the last drawn of equally
-    // near ones. The counts below are the scene's; this pass is not counted in them.
+    // gun do). Both passes place vertices with the same words (DEPTH_VS), so the depths match
+    // exactly, and a pixel shows what it showed without this pass: the nearest fragment, the
+    // last drawn of equally near ones. The counts below are the scene's; this pass is not
+    // counted in them.
     // This pass may leave out anything: the lit pass tests and writes depth as well, so a
     // pixel still shows the nearest fragment, the last drawn of equally near ones; what is left
     // out here is only shaded more often there. So it skips back faces (behind front faces
@@ -646,6 +698,8 @@ void GlRenderer::DrawScene(const engine::DrawCamera& camera,
     // little to pay for its triangles twice.
     gl::ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     gl::Enable(GL_CULL_FACE);
+    gl::UseProgram(depthProgram_);
+    gl::UniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
     for (const Batch& batch : batches) {
         if (batch.translucent) break;
         if (batch.small) continue;
@@ -656,6 +710,7 @@ void GlRenderer::DrawScene(const engine::DrawCamera& camera,
     gl::Disable(GL_CULL_FACE);
     gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     bool blending = false;
+    const MeshProgram* current = nullptr;
     for (const Batch& batch : batches) {
         if (batch.translucent && !blending) {
             gl::Enable(GL_BLEND);
@@ -663,8 +718,12 @@ void GlRenderer::DrawScene(const engine::DrawCamera& camera,
             gl::DepthMask(GL_FALSE);
             blending = true;
         }
-        gl::Uniform1i(uEmissive, batch.emissive ? 1 : 0);
-        gl::Uniform1f(uShine, batch.mesh->shine);
+        const MeshProgram* program = batch.emissive ? &unlitProgram_ : &litProgram_;
+        if (program != current) {
+            gl::UseProgram(program->id);
+            current = program;
+        }
+        gl::Uniform1f(program->shine, batch.mesh->shine);
         bind(batch);
         gl::DrawElementsInstanced(GL_TRIANGLES, batch.mesh->count, GL_UNSIGNED_INT, nullptr,
                                   static_cast<GLsizei>(batch.count));

@@ -56,6 +56,12 @@ class GlRenderer {
     int PicturesDrawn() const { return picturesDrawn_; }
 
   private:
+    /// A mesh program and where its uniforms are.
+    struct MeshProgram {
+        unsigned id = 0;
+        int viewProj = -1, eye = -1, key = -1, fill = -1, keyColor = -1, fillColor = -1, sky = -1,
+            ground = -1, specular = -1, shininess = -1, rim = -1, shine = -1;
+    };
     struct GpuMesh {
         unsigned vao = 0, vbo = 0, ibo = 0;
         int count = 0;
@@ -134,6 +140,7 @@ class GlRenderer {
     void Emit(std::vector<UiVertex>& out, const std::vector<engine::DrawPrimitive>& layer,
               UiCache& cache);
     void FlushUi(const std::vector<UiVertex>& vertices, glm::ivec2 screen, float pixelScale);
+    static bool LinkMesh(MeshProgram& program, const char* fragment, std::string& error);
 
     // Primitives in screen pixels (origin bottom left), scaled to the target by the current scale.
     void Rect(std::vector<UiVertex>& out, glm::vec2 min, glm::vec2 size, glm::vec4 fill,
@@ -142,7 +149,10 @@ class GlRenderer {
                float fontPixels, glm::vec4 color, int align);
     void Picture(std::vector<UiVertex>& out, const engine::DrawPrimitive& shown);
 
-    unsigned meshProgram_ = 0;
+    // The meshes' lit and unlit (emissive) programs, and the depth pass's.
+    MeshProgram litProgram_, unlitProgram_;
+    unsigned depthProgram_ = 0;
+    int depthViewProj_ = -1;
     unsigned uiPrograms_[3] = {0, 0, 0};  // rounded boxes, glyphs, pictures
     int uiTargets_[3] = {-1, -1, -1};
     unsigned uiVao_ = 0, uiVbo_ = 0;
