@@ -42,9 +42,9 @@ for b in "${ALL[@]}"; do
     *) SHARED+=("$b") ;;
   esac
 done
-run_bench() {  # output-name filter
+run_bench() {  # output-name filter [more benchmark arguments]
   local args=(--benchmark_out="$OUT/bench-$1.json" --benchmark_out_format=json
-    --benchmark_filter="$2")
+    --benchmark_filter="$2" "${@:3}")
   [ "$QUICK" = 1 ] && args+=(--benchmark_min_time=0.05)
   echo "== $2" >>"$OUT/bench.txt"
   "$BENCH" "${args[@]}" >>"$OUT/bench.txt" 2>&1 || echo "bench: $2 ended with $? (see $OUT/bench.txt)"
@@ -54,7 +54,9 @@ if [ ${#SHARED[@]} -gt 0 ]; then
 fi
 i=0
 for key in "${KEYS[@]}"; do
-  run_bench "own$i" "^(${GROUP[$key]})\$"
+  # A pair's repetitions take turns in a random order, so that the machine's load, which moves
+  # from second to second here, falls on the game and its twin alike.
+  run_bench "own$i" "^(${GROUP[$key]})\$" --benchmark_enable_random_interleaving=true
   i=$((i + 1))
 done
 
