@@ -17,50 +17,41 @@ namespace platform {
 namespace {
 
 // Meshes are drawn instanced: every object that shows the same mesh goes out in one call, with
-// its matrices and tint as per-instance attributes (casings come by the hundred).
+// its matrices and tint as per-instance attributes (casings come by the hundred). The depth pass
+// takes the same source with DEPTH_ONLY defined: it places vertices in the very same words, so
+// both passes reach the same depths to the bit, and hands nothing on to be interpolated, since
+// on a driver that draws in software setting up a triangle's inputs is much of its cost.
 const char* MESH_VS = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
+uniform mat4 uViewProj;
+#ifndef DEPTH_ONLY
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
 layout(location = 7) in vec3 iNormal0;
 layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iTint;
-uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+#endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPos, 1.0);
+#ifndef DEPTH_ONLY
     vWorld = world.xyz;
     vNormal = mat3(iNormal0, iNormal1, iNormal2) * aNormal;
     vColor = aColor * iTint;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
-// The depth pass's program works the position out in the very words of MESH_VS, so that both
-// passes reach the same depths to the bit, and hands nothing on to be interpolated: on a driver
-// that draws in software, setting up each triangle's inputs is much of what a triangle costs.
-const char* DEPTH_VS = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
-layout(location = 3) in vec4 iModel0;
-layout(location = 4) in vec4 iModel1;
-layout(location = 5) in vec4 iModel2;
-layout(location = 6) in vec4 iModel3;
-uniform mat4 uViewProj;
-void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPos, 1.0);
-    gl_Position = uViewProj * world;
-}
-)";
-
+// The depth pass writes no colour.
 const char* DEPTH_FS = R"(#version 330 core
 void main() {
 }
@@ -201,6 +192,13 @@ unsigned Compile(GLenum type, const char* source, std::string& error) {
     return shader;
 }
 
+// A shader's source with a name defined, after the "#version" line, which must stay first (the
+// browser's context rewrites it).
+std::string Defining(const char* name, const char* source) {
+    return std::string(source).insert(std::strlen("#version 330 core\n"),
+                                      std::string("#define ") + name + "\n");
+}
+
 unsigned Link(const char* vs, const char* fs, std::string& error) {
     const unsigned v = Compile(GL_VERTEX_SHADER, vs, error);
     if (v == 0) return 0;
@@ -287,11 +285,8 @@ GlRenderer::~GlRenderer() {
 
 bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
     if (!LinkMesh(litProgram_, MESH_FS, error)) return false;
-    // The "#version" line stays first: the browser's context rewrites it.
-    const std::string unlit = std::string(MESH_FS).insert(std::strlen("#version 330 core\n"),
-                                                           "#define UNLIT\n");
-    if (!LinkMesh(unlitProgram_, unlit.c_str(), error)) return false;
-    depthProgram_ = Link(DEPTH_VS, DEPTH_FS, error);
+    if (!LinkMesh(unlitProgram_, Defining("UNLIT", MESH_FS).c_str(), error)) return false;
+    depthProgram_ = Link(Defining("DEPTH_ONLY", MESH_VS).c_str(), DEPTH_FS, error);
     if (depthProgram_ == 0) return false;
     depthViewProj_ = gl::GetUniformLocation(depthProgram_, "uViewProj");
     const char* uiShaders[3] = {UI_SHAPE_FS, UI_GLYPH_FS, UI_PICTURE_FS};
@@ -686,7 +681,7 @@ void GlRenderer::DrawScene(const engine::DrawCamera& camera,
     };
     // Depth first, colour masked off: the lighting below then runs about once a pixel for the
     // opaque meshes, however many of them overlap there (the booth's walls, bench, targets and
-    // gun do). Both passes place vertices with the same words (DEPTH_VS), so the depths match
+    // gun do). Both passes place vertices with the same words (MESH_VS), so the depths match
     // exactly, and a pixel shows what it showed without this pass: the nearest fragment, the
     // last drawn of equally near ones. The counts below are the scene's; this pass is not
     // counted in them.
