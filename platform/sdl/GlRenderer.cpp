@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -247,19 +248,16 @@ constexpr int PICTURE_MIP_LEVELS = 3;
 bool GlRenderer::LinkMesh(MeshProgram& program, const char* fragment, std::string& error) {
     program.id = Link(MESH_VS, fragment, error);
     if (program.id == 0) return false;
-    auto at = [&](const char* name) { return gl::GetUniformLocation(program.id, name); };
-    program.viewProj = at("uViewProj");
-    program.eye = at("uEye");
-    program.key = at("uKey");
-    program.fill = at("uFill");
-    program.keyColor = at("uKeyColor");
-    program.fillColor = at("uFillColor");
-    program.sky = at("uSky");
-    program.ground = at("uGround");
-    program.specular = at("uSpecular");
-    program.shininess = at("uShininess");
-    program.rim = at("uRim");
-    program.shine = at("uShine");
+    using M = MeshProgram;
+    static constexpr std::pair<int M::*, const char*> UNIFORMS[] = {
+        {&M::viewProj, "uViewProj"}, {&M::eye, "uEye"},
+        {&M::key, "uKey"},           {&M::fill, "uFill"},
+        {&M::keyColor, "uKeyColor"}, {&M::fillColor, "uFillColor"},
+        {&M::sky, "uSky"},           {&M::ground, "uGround"},
+        {&M::specular, "uSpecular"}, {&M::shininess, "uShininess"},
+        {&M::rim, "uRim"},           {&M::shine, "uShine"}};
+    for (const auto& [field, name] : UNIFORMS)
+        program.*field = gl::GetUniformLocation(program.id, name);
     return true;
 }
 
