@@ -334,6 +334,7 @@ GlRenderer::GpuMesh* GlRenderer::Upload(const std::shared_ptr<const engine::Mesh
     GpuMesh gpu;
     gpu.keep = mesh;
     gpu.lastUsed = frame_;
+    gpu.made = ++meshesMade_;
     gpu.count = static_cast<int>(mesh->indices.size());
     gpu.shine = mesh->shine;
     for (const engine::Vertex& v : mesh->vertices)
@@ -600,11 +601,13 @@ void GlRenderer::DrawScene(const engine::DrawCamera& camera,
             {gpu, shown.model, shown.tint, shown.mesh->emissive, small, viewPos.z, into.size()});
     }
     if (opaque.empty() && translucent.empty()) return;
-    // Opaque: grouped by mesh, any order. See-through: back to front (view z grows towards the
-    // eye), grouped only where neighbours share a mesh so that the order holds. Ties keep the
-    // list's order (a sort on the place in it too, where a stable sort would take a buffer).
+    // Opaque: grouped by mesh, the meshes in the order they came in, so that of equally near
+    // ones the same one shows every run (not by where their records lie in memory). See-through:
+    // back to front (view z grows towards the eye), grouped only where neighbours share a mesh so
+    // that the order holds. Ties keep the list's order (a sort on the place in it too, where a
+    // stable sort would take a buffer).
     std::sort(opaque.begin(), opaque.end(), [](const SceneItem& a, const SceneItem& b) {
-        return a.mesh != b.mesh ? a.mesh < b.mesh : a.order < b.order;
+        return a.mesh != b.mesh ? a.mesh->made < b.mesh->made : a.order < b.order;
     });
     std::sort(translucent.begin(), translucent.end(), [](const SceneItem& a, const SceneItem& b) {
         return a.depth != b.depth ? a.depth < b.depth : a.order < b.order;

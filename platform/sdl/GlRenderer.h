@@ -70,6 +70,7 @@ class GlRenderer {
         float reach = 0.0f;  // the farthest a vertex lies from the mesh's origin
         std::shared_ptr<const engine::MeshData> keep;  // keeps the key's address unique
         int64_t lastUsed = 0;
+        uint64_t made = 0;  // the order meshes came in: the order opaque ones are drawn in
     };
     struct UiVertex {
         glm::vec2 position;
@@ -159,6 +160,7 @@ class GlRenderer {
     unsigned instanceVbo_ = 0;
     GlyphAtlas atlas_;
     std::unordered_map<const engine::MeshData*, GpuMesh> meshes_;
+    uint64_t meshesMade_ = 0;
     // Every render texture in one atlas, so a run of pictures stays one draw call.
     unsigned pictureAtlas_ = 0, pictureFbo_ = 0, pictureDepth_ = 0;
     std::unordered_map<const engine::RenderTexture*, PictureTile> pictures_;

@@ -252,6 +252,32 @@ TEST_F(RendererTest, OverlappingMeshesShowTheNearestAndOfEquallyNearOnesTheLastD
     EXPECT_GT(shown.Share({W / 2 + 2, 100, 10, 12}, red), 0.9);
 }
 
+// Of two different meshes equally near, the one that came in later is drawn over, whatever
+// their places in the scene's list: the order opaque meshes are drawn in was once that of the
+// addresses of the renderer's records of them, which made single pixels of the same scene come
+// out differently from run to run.
+TEST_F(RendererTest, OfTwoEquallyNearMeshesTheOneThatCameInLaterShows) {
+    MainCamera({0.0f, 0.0f, -3.0f});
+    auto box = [] {
+        return std::make_shared<const engine::MeshData>(
+            engine::MakeBox(glm::vec3(0.6f), {1.0f, 1.0f, 1.0f, 1.0f}));
+    };
+    // First in the scene's list, but shown only from the second frame on.
+    engine::MeshRenderer* red = Shown(box(), {}, glm::vec3(1.0f), {0.9f, 0.1f, 0.1f, 1.0f});
+    red->Object().SetActive(false);
+    Shown(box(), {}, glm::vec3(1.0f), {0.1f, 0.9f, 0.1f, 1.0f});
+    const Region middle{W / 2 - 4, H / 2 - 4, 8, 8};
+    const Picture first = Frame("green");
+    ASSERT_TRUE(first.Ok());
+    EXPECT_GT(first.Share(middle, Greenish), 0.9);
+
+    red->Object().SetActive(true);
+    const Picture both = Frame("red-after-green");
+    ASSERT_TRUE(both.Ok());
+    EXPECT_GT(both.Share(middle, Reddish), 0.9) << "the red one came in later";
+    EXPECT_EQ(both.Share(middle, Greenish), 0.0);
+}
+
 // Things a few pixels across (casings, a bullet) stay out of the depth-only pass; they must
 // still hide what is behind them and be hidden by what is in front, whichever is drawn first.
 TEST_F(RendererTest, ASmallMeshHidesAndIsHiddenWhicheverIsDrawnFirst) {
