@@ -91,6 +91,11 @@ class RendererTest : public rendertest::OffscreenWorld<W, H> {
             std::make_shared<const engine::MeshData>(engine::MakeBox(glm::vec3(0.5f), colour));
         return box;
     }
+    /// A white box `size` across, tinted where it is shown.
+    static std::shared_ptr<const engine::MeshData> WhiteBox(float size) {
+        return std::make_shared<const engine::MeshData>(
+            engine::MakeBox(glm::vec3(size), {1.0f, 1.0f, 1.0f, 1.0f}));
+    }
     /// An object showing `mesh` at `position`, scaled and tinted.
     engine::MeshRenderer* Shown(const std::shared_ptr<const engine::MeshData>& mesh,
                                 glm::vec3 position, glm::vec3 scale, glm::vec4 tint,
@@ -223,8 +228,7 @@ TEST_F(RendererTest, TheFrameCountsTheTrianglesItSubmitsAndWhichAreBlended) {
 // the depth the meshes wrote, to the last bit.
 TEST_F(RendererTest, OverlappingMeshesShowTheNearestAndOfEquallyNearOnesTheLastDrawn) {
     MainCamera({0.0f, 0.0f, -3.0f});
-    const auto box = std::make_shared<const engine::MeshData>(
-        engine::MakeBox(glm::vec3(0.6f), {1.0f, 1.0f, 1.0f, 1.0f}));
+    const auto box = WhiteBox(0.6f);
     struct Placed {
         glm::vec3 position;
         glm::vec4 tint;
@@ -258,14 +262,11 @@ TEST_F(RendererTest, OverlappingMeshesShowTheNearestAndOfEquallyNearOnesTheLastD
 // out differently from run to run.
 TEST_F(RendererTest, OfTwoEquallyNearMeshesTheOneThatCameInLaterShows) {
     MainCamera({0.0f, 0.0f, -3.0f});
-    auto box = [] {
-        return std::make_shared<const engine::MeshData>(
-            engine::MakeBox(glm::vec3(0.6f), {1.0f, 1.0f, 1.0f, 1.0f}));
-    };
     // First in the scene's list, but shown only from the second frame on.
-    engine::MeshRenderer* red = Shown(box(), {}, glm::vec3(1.0f), {0.9f, 0.1f, 0.1f, 1.0f});
+    engine::MeshRenderer* red =
+        Shown(WhiteBox(0.6f), {}, glm::vec3(1.0f), {0.9f, 0.1f, 0.1f, 1.0f});
     red->Object().SetActive(false);
-    Shown(box(), {}, glm::vec3(1.0f), {0.1f, 0.9f, 0.1f, 1.0f});
+    Shown(WhiteBox(0.6f), {}, glm::vec3(1.0f), {0.1f, 0.9f, 0.1f, 1.0f});
     const Region middle{W / 2 - 4, H / 2 - 4, 8, 8};
     const Picture first = Frame("green");
     ASSERT_TRUE(first.Ok());
@@ -282,8 +283,7 @@ TEST_F(RendererTest, OfTwoEquallyNearMeshesTheOneThatCameInLaterShows) {
 // still hide what is behind them and be hidden by what is in front, whichever is drawn first.
 TEST_F(RendererTest, ASmallMeshHidesAndIsHiddenWhicheverIsDrawnFirst) {
     MainCamera({0.0f, 0.0f, -3.0f});
-    const auto box = std::make_shared<const engine::MeshData>(
-        engine::MakeBox(glm::vec3(0.06f), {1.0f, 1.0f, 1.0f, 1.0f}));
+    const auto box = WhiteBox(0.06f);
     struct Placed {
         glm::vec3 position;
         float scale;
@@ -330,8 +330,7 @@ TEST_F(RendererTest, ASheetSeenFromBehindAndAMirroredBoxStillHideWhatIsBehindThe
                               glm::vec2(0.3f, 0.3f), glm::vec2(-0.3f, 0.3f)})
         sheet->vertices.push_back({{c.x, c.y, 0.0f}, {0.0f, 0.0f, 1.0f}, white});
     sheet->indices = {0, 1, 2, 0, 2, 3};
-    const auto box =
-        std::make_shared<const engine::MeshData>(engine::MakeBox(glm::vec3(0.6f), white));
+    const auto box = WhiteBox(0.6f);
     struct Placed {
         std::shared_ptr<const engine::MeshData> mesh;
         glm::vec3 position, scale;
