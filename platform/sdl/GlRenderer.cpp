@@ -301,6 +301,8 @@ bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
     }
     gl::UseProgram(0);
     if (!atlas_.Init(fontPath, error)) return false;
+    const auto* driver = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
+    handOverInParts_ = driver != nullptr && std::strstr(driver, "llvmpipe") != nullptr;
 
     gl::GenBuffers(1, &instanceVbo_);
     gl::GenVertexArrays(1, &uiVao_);
@@ -696,18 +698,41 @@ void GlRenderer::DrawScene(const engine::DrawCamera& camera,
     gl::Enable(GL_CULL_FACE);
     gl::UseProgram(depthProgram_);
     gl::UniformMatrix4fv(depthViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    bool depthDrawn = false;
     for (const Batch& batch : batches) {
         if (batch.translucent) break;
         if (batch.small) continue;
         bind(batch);
         gl::DrawElementsInstanced(GL_TRIANGLES, batch.mesh->count, GL_UNSIGNED_INT, nullptr,
                                   static_cast<GLsizei>(batch.count));
+        depthDrawn = true;
     }
     gl::Disable(GL_CULL_FACE);
     gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // llvmpipe bins every triangle on this thread and starts its raster threads only when it is
+    // handed a flush, so left alone the two take turns: this thread bins the whole frame while
+    // they wait, then they shade it while this one waits in the swap. Handed over in parts, they
+    // fill in depth while the lit pass is binned, and shade what comes before the opaque mesh
+    // with the most triangles (the gun) while that one, the longest to bin, is binned. Only
+    // there: a tiling GPU, as in a phone, would write its tiles out and read them back in.
+    size_t handOverBefore = batches.size();
+    if (handOverInParts_) {
+        if (depthDrawn) HandOver();
+        int64_t most = 0;
+        for (size_t i = 0; i < batches.size() && !batches[i].translucent; ++i) {
+            const int64_t triangles = static_cast<int64_t>(batches[i].mesh->count / 3) *
+                                      static_cast<int64_t>(batches[i].count);
+            if (triangles > most) {
+                most = triangles;
+                handOverBefore = i;
+            }
+        }
+    }
     bool blending = false;
     const MeshProgram* current = nullptr;
-    for (const Batch& batch : batches) {
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const Batch& batch = batches[i];
+        if (i == handOverBefore && i > 0) HandOver();
         if (batch.translucent && !blending) {
             gl::Enable(GL_BLEND);
             gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -736,11 +761,17 @@ void GlRenderer::DrawScene(const engine::DrawCamera& camera,
     gl::BindVertexArray(0);
 }
 
+void GlRenderer::HandOver() {
+    gl::Flush();
+    ++handOvers_;
+}
+
 void GlRenderer::DrawFrame(const engine::DrawList& frame, float pixelScale,
                            const FrameExtras& extras) {
     const glm::ivec2 screen = frame.screen;
     ++frame_;
     drawCalls_ = 0;
+    handOvers_ = 0;
     blendedDrawCalls_ = 0;
     triangles_ = 0;
     blendedTriangles_ = 0;

@@ -54,6 +54,12 @@ class GlRenderer {
     int LastBlendedDrawCalls() const { return blendedDrawCalls_; }
     /// Render textures drawn so far (each once, however many frames show it).
     int PicturesDrawn() const { return picturesDrawn_; }
+    /// Whether the scene is handed to the driver in parts (see DrawScene). Init turns it on
+    /// where it pays; a flush cannot change a pixel, so tests may turn it either way.
+    void HandOverInParts(bool on) { handOverInParts_ = on; }
+    bool HandsOverInParts() const { return handOverInParts_; }
+    /// Flushes the last frame made before its end.
+    int LastHandOvers() const { return handOvers_; }
 
   private:
     /// A mesh program and where its uniforms are.
@@ -141,6 +147,8 @@ class GlRenderer {
     void Emit(std::vector<UiVertex>& out, const std::vector<engine::DrawPrimitive>& layer,
               UiCache& cache);
     void FlushUi(const std::vector<UiVertex>& vertices, glm::ivec2 screen, float pixelScale);
+    /// Hands what is drawn so far to the driver to rasterise (DrawScene says when).
+    void HandOver();
     static bool LinkMesh(MeshProgram& program, const char* fragment, std::string& error);
 
     // Primitives in screen pixels (origin bottom left), scaled to the target by the current scale.
@@ -179,6 +187,8 @@ class GlRenderer {
     int blendedDrawCalls_ = 0;
     int64_t triangles_ = 0;
     int64_t blendedTriangles_ = 0;
+    bool handOverInParts_ = false;
+    int handOvers_ = 0;
 };
 
 }  // namespace platform

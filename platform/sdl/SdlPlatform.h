@@ -117,6 +117,8 @@ class SdlPlatform : public engine::Platform {
     int LastBlendedDrawCalls() const { return renderer_->LastBlendedDrawCalls(); }
     int PicturesDrawn() const { return renderer_->PicturesDrawn(); }
     const std::string& GlRendererName() const { return glRenderer_; }
+    /// The renderer itself, for tests that choose how it draws.
+    GlRenderer& Renderer() { return *renderer_; }
     /// The display's refresh rate in frames a second; 0 when it does not say.
     int RefreshRate() const;
     /// Whether presenting a frame waits for the display (it may still not, as on a virtual one).

@@ -279,6 +279,34 @@ TEST_F(RendererTest, OfTwoEquallyNearMeshesTheOneThatCameInLaterShows) {
     EXPECT_EQ(both.Share(middle, Greenish), 0.0);
 }
 
+// On llvmpipe the scene goes to the driver in parts, so that its raster threads work while the
+// rest is still being drawn: a flush after the depth pass and one before the opaque mesh with the
+// most triangles. A flush cannot change what is drawn; the test holds the renderer to that on a
+// scene with each kind of thing in it, and checks that the parts are really made.
+TEST_F(RendererTest, HandingTheSceneOverInPartsChangesNoPixel) {
+    MainCamera({0.0f, 0.0f, -3.0f});
+    Shown(WhiteBox(0.6f), {0.6f, 0.0f, 0.5f}, glm::vec3(2.0f), {0.9f, 0.1f, 0.1f, 1.0f});
+    Shown(std::make_shared<const engine::MeshData>(
+              engine::MakeSphere(0.5f, 24, 12, {1.0f, 1.0f, 1.0f, 1.0f})),
+          {-0.4f, 0.1f, 0.0f}, glm::vec3(1.0f), {0.1f, 0.9f, 0.1f, 1.0f});
+    Shown(WhiteBox(0.4f), {0.0f, -0.2f, -0.5f}, glm::vec3(1.0f), {0.1f, 0.1f, 0.9f, 0.5f});
+    YellowText(Canvas("Front", 1), "Label", {0.5f, 0.9f}, {200.0f, 30.0f}, "Parts", 24);
+
+    platform::GlRenderer& renderer = device_->Renderer();
+    if (device_->GlRendererName().find("llvmpipe") != std::string::npos) {
+        EXPECT_TRUE(renderer.HandsOverInParts()) << "llvmpipe is where it pays";
+    }
+    renderer.HandOverInParts(false);
+    const Picture whole = Frame("whole");
+    EXPECT_EQ(renderer.LastHandOvers(), 0);
+    renderer.HandOverInParts(true);
+    const Picture parts = Frame("parts");
+    EXPECT_EQ(renderer.LastHandOvers(), 2) << "after the depth pass, before the sphere";
+    ASSERT_TRUE(whole.Ok() && parts.Ok());
+    EXPECT_GT(parts.Share({W / 2 + 20, H / 2 - 6, 12, 12}, Greenish), 0.9) << "the sphere drawn";
+    EXPECT_EQ(parts.Changed(whole, whole.Whole(), 0), 0.0);
+}
+
 // Things a few pixels across (casings, a bullet) stay out of the depth-only pass; they must
 // still hide what is behind them and be hidden by what is in front, whichever is drawn first.
 TEST_F(RendererTest, ASmallMeshHidesAndIsHiddenWhicheverIsDrawnFirst) {
