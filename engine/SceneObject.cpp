@@ -5,6 +5,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -96,22 +97,42 @@ SceneObject* SceneObject::FindDescendant(std::string_view name) const {
 }
 
 void SceneObject::AppendSibling(std::vector<SceneObject*>& list, SceneObject& object) {
-    object.siblingIndex_ = static_cast<int>(list.size());
+    if (!list.empty() && list.back()->siblingIndex_ == std::numeric_limits<int>::max()) {
+        // Numbers run out after two thousand million appends: close the gaps.
+        int place = 0;
+        for (SceneObject* sibling : list)
+            sibling->siblingIndex_ = place++;
+    }
+    object.siblingIndex_ = list.empty() ? 0 : list.back()->siblingIndex_ + 1;
     list.push_back(&object);
 }
 
+std::vector<SceneObject*>::const_iterator SceneObject::FindSibling(
+    const std::vector<SceneObject*>& list, const SceneObject& object) {
+    auto at = std::lower_bound(
+        list.begin(), list.end(), object.siblingIndex_,
+        [](const SceneObject* sibling, int place) { return sibling->siblingIndex_ < place; });
+    if (at != list.end() && *at == &object) return at;
+    return std::find(list.begin(), list.end(), &object);
+}
+
 void SceneObject::RemoveSibling(std::vector<SceneObject*>& list, SceneObject& object) {
-    auto at = list.begin();
-    const auto index = static_cast<size_t>(object.siblingIndex_);
-    if (index < list.size() && list[index] == &object) {
-        at += static_cast<std::ptrdiff_t>(index);
-    } else {
-        at = std::find(list.begin(), list.end(), &object);
-        if (at == list.end()) return;
+    auto at = FindSibling(list, object);
+    if (at != list.end()) list.erase(at);
+}
+
+int SceneObject::SiblingIndex() const {
+    const std::vector<SceneObject*>* list = nullptr;
+    if (parent_ != nullptr) {
+        list = &parent_->children_;
+    } else if (world_ != nullptr) {
+        list = &world_->Roots();
+    } else if (scene_ != nullptr) {
+        list = &scene_->Roots();
     }
-    at = list.erase(at);
-    for (; at != list.end(); ++at)
-        --(*at)->siblingIndex_;
+    if (list == nullptr) return 0;
+    auto at = FindSibling(*list, *this);
+    return at == list->end() ? 0 : static_cast<int>(at - list->begin());
 }
 
 bool SceneObject::SurvivesSceneLoads() const {

@@ -73,8 +73,8 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     SceneObject* FindChild(std::string_view name) const;
     /// Depth-first search below this object, active or not.
     SceneObject* FindDescendant(std::string_view name) const;
-    /// Index among its parent's children (or among the roots); kept up to date, so it is cheap.
-    int SiblingIndex() const { return siblingIndex_; }
+    /// Index among its parent's children (or among the roots).
+    int SiblingIndex() const;
 
     /// Creates a component of type T on this object. Outside a scene build the creation hook runs
     /// at once when the object is active in the hierarchy.
@@ -126,9 +126,11 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     static void SetHooks(Component& component, uint8_t hooks);
     void RefreshActive(bool parentActive);
     void CollectActiveChanges(bool parentActive, std::vector<SceneObject*>& changed);
-    // Sibling lists (children, roots) keep each member's index in it current.
+    // Sibling lists (children, roots) give each member a place number that rises along the list.
     static void AppendSibling(std::vector<SceneObject*>& list, SceneObject& object);
     static void RemoveSibling(std::vector<SceneObject*>& list, SceneObject& object);
+    static std::vector<SceneObject*>::const_iterator FindSibling(
+        const std::vector<SceneObject*>& list, const SceneObject& object);
 
     // What every frame reads of hundreds of objects comes first, within a cache line or two
     // (whether it is active, its world, its place and pose); names and lists after.
@@ -139,6 +141,9 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     World* world_ = nullptr;
     SceneObject* parent_ = nullptr;
     Transform transform_;
+    // Rising along its sibling list, with gaps where siblings left: a leaving object would
+    // otherwise write to every later one (the shots' objects leave the roots from the middle,
+    // and renumbering the younger ones touched a hundred objects a shot).
     int siblingIndex_ = 0;
     size_t worldSlot_ = SIZE_MAX;  // place in the world's list of objects, while in it
     std::vector<SceneObject*> children_;
