@@ -97,21 +97,21 @@ SceneObject* SceneObject::FindDescendant(std::string_view name) const {
 }
 
 void SceneObject::AppendSibling(std::vector<SceneObject*>& list, SceneObject& object) {
-    if (!list.empty() && list.back()->siblingIndex_ == std::numeric_limits<int>::max()) {
+    if (!list.empty() && list.back()->siblingPlace_ == std::numeric_limits<int>::max()) {
         // Numbers run out after two thousand million appends: close the gaps.
         int place = 0;
         for (SceneObject* sibling : list)
-            sibling->siblingIndex_ = place++;
+            sibling->siblingPlace_ = place++;
     }
-    object.siblingIndex_ = list.empty() ? 0 : list.back()->siblingIndex_ + 1;
+    object.siblingPlace_ = list.empty() ? 0 : list.back()->siblingPlace_ + 1;
     list.push_back(&object);
 }
 
 std::vector<SceneObject*>::const_iterator SceneObject::FindSibling(
     const std::vector<SceneObject*>& list, const SceneObject& object) {
     auto at = std::lower_bound(
-        list.begin(), list.end(), object.siblingIndex_,
-        [](const SceneObject* sibling, int place) { return sibling->siblingIndex_ < place; });
+        list.begin(), list.end(), object.siblingPlace_,
+        [](const SceneObject* sibling, int place) { return sibling->siblingPlace_ < place; });
     if (at != list.end() && *at == &object) return at;
     return std::find(list.begin(), list.end(), &object);
 }

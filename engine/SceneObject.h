@@ -141,10 +141,10 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     World* world_ = nullptr;
     SceneObject* parent_ = nullptr;
     Transform transform_;
-    // Rising along its sibling list, with gaps where siblings left: a leaving object would
-    // otherwise write to every later one (the shots' objects leave the roots from the middle,
-    // and renumbering the younger ones touched a hundred objects a shot).
-    int siblingIndex_ = 0;
+    // Rises along its sibling list, with gaps where siblings left. Indexes would have to be
+    // renumbered behind every object that leaves: a shot's objects leave the roots from the
+    // middle, and renumbering the younger ones wrote to some two hundred objects a shot.
+    int siblingPlace_ = 0;
     size_t worldSlot_ = SIZE_MAX;  // place in the world's list of objects, while in it
     std::vector<SceneObject*> children_;
     std::vector<std::shared_ptr<Component>> components_;

@@ -112,7 +112,7 @@ bool World::HierarchyBefore(const SceneObject& a, const SceneObject& b) const {
         x = x->parent_;
         y = y->parent_;
     }
-    return x->siblingIndex_ < y->siblingIndex_;
+    return x->siblingPlace_ < y->siblingPlace_;
 }
 
 SceneObject* World::FirstActive(const std::vector<SceneObject*>* candidates) const {
