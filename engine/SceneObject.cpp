@@ -109,11 +109,12 @@ void SceneObject::AppendSibling(std::vector<SceneObject*>& list, SceneObject& ob
 
 std::vector<SceneObject*>::const_iterator SceneObject::FindSibling(
     const std::vector<SceneObject*>& list, const SceneObject& object) {
+    // Places rise strictly along a list (only AppendSibling adds to one), so the search finds
+    // the object wherever it is in the list.
     auto at = std::lower_bound(
         list.begin(), list.end(), object.siblingPlace_,
         [](const SceneObject* sibling, int place) { return sibling->siblingPlace_ < place; });
-    if (at != list.end() && *at == &object) return at;
-    return std::find(list.begin(), list.end(), &object);
+    return at != list.end() && *at == &object ? at : list.end();
 }
 
 void SceneObject::RemoveSibling(std::vector<SceneObject*>& list, SceneObject& object) {
