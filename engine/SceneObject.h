@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace engine {
@@ -34,6 +35,21 @@ constexpr uint8_t ComponentHooks() {
     if constexpr (!std::is_same_v<decltype(&T::OnGui), void (Component::*)()>) hooks |= HOOK_GUI;
     return hooks;
 }
+
+/// `p` as a T, or null. A final T is known by its exact type, one comparison, where a dynamic
+/// cast walks the class tree of every candidate it turns down: the frame looks up components
+/// and subsystems by type a few dozen times, and those walks were a tenth of the game's own part.
+template <class T, class Base>
+T* As(Base* p) {
+    if constexpr (std::is_final_v<T>) {
+        return p != nullptr && typeid(*p) == typeid(T) ? static_cast<T*>(p) : nullptr;
+    } else {
+        return dynamic_cast<T*>(p);
+    }
+}
+
+/// The tag every object has until it is given one.
+inline constexpr std::string_view DEFAULT_TAG = "Untagged";
 
 /// A named message with a number ("Damage", 10), sent to an object's components.
 struct Message {
@@ -91,7 +107,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         }
         return nullptr;
     }
@@ -150,7 +166,15 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     std::vector<std::shared_ptr<Component>> components_;
     Scene* scene_ = nullptr;
     std::string name_;
-    std::string tag_ = "Untagged";
+    std::string tag_ = std::string(DEFAULT_TAG);
 };
+
+inline glm::vec3 Transform::Position() const {
+    return owner_->Parent() == nullptr ? localPosition_ : ParentedPosition();
+}
+
+inline glm::quat Transform::Rotation() const {
+    return owner_->Parent() == nullptr ? localRotation_ : ParentedRotation();
+}
 
 }  // namespace engine

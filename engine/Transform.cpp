@@ -26,9 +26,8 @@ glm::mat4 Transform::LocalToWorld() const {
     return parent->GetTransform().LocalToWorld() * LocalMatrix();
 }
 
-glm::vec3 Transform::Position() const {
+glm::vec3 Transform::ParentedPosition() const {
     const SceneObject* parent = owner_->Parent();
-    if (parent == nullptr) return localPosition_;
     return glm::vec3(parent->GetTransform().LocalToWorld() * glm::vec4(localPosition_, 1.0f));
 }
 
@@ -42,9 +41,8 @@ void Transform::SetPosition(glm::vec3 worldPosition) {
     localPosition_ = glm::vec3(inverse * glm::vec4(worldPosition, 1.0f));
 }
 
-glm::quat Transform::Rotation() const {
+glm::quat Transform::ParentedRotation() const {
     const SceneObject* parent = owner_->Parent();
-    if (parent == nullptr) return localRotation_;
     return parent->GetTransform().Rotation() * localRotation_;
 }
 

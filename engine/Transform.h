@@ -26,9 +26,11 @@ class Transform {
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
 
-    glm::vec3 Position() const;
+    // World pose. A root's is its local one, read in place (defined in SceneObject.h, which
+    // knows the parent): the physics reads every body's pose several times a step.
+    inline glm::vec3 Position() const;
     void SetPosition(glm::vec3 worldPosition);
-    glm::quat Rotation() const;
+    inline glm::quat Rotation() const;
     void SetRotation(glm::quat worldRotation);
 
     glm::mat4 LocalMatrix() const;
@@ -47,6 +49,9 @@ class Transform {
     void CopyFrom(const Transform& other);
 
   private:
+    glm::vec3 ParentedPosition() const;
+    glm::quat ParentedRotation() const;
+
     SceneObject* owner_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};

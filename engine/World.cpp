@@ -134,14 +134,16 @@ void World::RegisterObject(SceneObject& object) {
     object.world_ = this;
     object.scene_ = nullptr;
     InsertOrdered(state_->byName[object.name_], object);
-    InsertOrdered(state_->byTag[object.tag_], object);
+    if (object.tag_ != DEFAULT_TAG) InsertOrdered(state_->byTag[object.tag_], object);
 }
 
 void World::RegisterComponent(Component& component, bool runHooks) {
     state_->unstarted.push_back(&component);
     state_->startsDue = true;
     component.order_ = state_->registered++;
-    component.typed_ = &state_->byType[std::type_index(typeid(component))];
+    std::vector<Component*>*& typed = state_->byTypeRecord[&typeid(component)];
+    if (typed == nullptr) typed = &state_->byType[std::type_index(typeid(component))];
+    component.typed_ = typed;
     component.typed_->push_back(&component);
     if (runHooks && component.owner_->activeInHierarchy_) RunCreationHooks(component);
 }

@@ -111,7 +111,8 @@ class World {
     /// The first active object with the tag, in hierarchy order, that `accept` takes, or null.
     template <class F>
     SceneObject* FindWithTag(std::string_view tag, F&& accept) const {
-        if (const std::vector<SceneObject*>* tagged = TaggedObjects(tag)) {
+        std::vector<SceneObject*> untagged;
+        if (const std::vector<SceneObject*>* tagged = TaggedObjects(tag, untagged)) {
             for (SceneObject* o : *tagged) {
                 if (o->ActiveInHierarchy() && accept(*o)) return o;
             }
@@ -188,7 +189,7 @@ class World {
     template <class T>
     T* GetSubsystem() const {
         for (size_t i = 0, n = SubsystemCount(); i < n; ++i) {
-            if (auto* t = dynamic_cast<T*>(SubsystemAt(i))) return t;
+            if (auto* t = As<T>(SubsystemAt(i))) return t;
         }
         return nullptr;
     }
@@ -232,7 +233,10 @@ class World {
     void DestroyNow(SceneObject& object);
     SceneObject* FirstActive(const std::vector<SceneObject*>* candidates) const;
     const std::vector<Component*>* ComponentsOfType(std::type_index type) const;
-    const std::vector<SceneObject*>* TaggedObjects(std::string_view tag) const;
+    // The objects with the tag in hierarchy order; those with the default tag, which has no
+    // index, are gathered into `untagged`.
+    const std::vector<SceneObject*>* TaggedObjects(std::string_view tag,
+                                                   std::vector<SceneObject*>& untagged) const;
     size_t SubsystemCount() const;
     Subsystem* SubsystemAt(size_t index) const;
 

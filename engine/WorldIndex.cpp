@@ -8,6 +8,23 @@
 namespace engine {
 
 // The name and tag indexes behind Find and FindWithTag, and the hierarchy order they are kept in.
+//
+// The default tag has no list: nearly every object carries it and play never looks it up, while
+// keeping it sorted was most of what an object's arrival and departure cost (a search through
+// hundreds of objects' ancestry, and a shift of the list behind it). Asking for it walks the
+// hierarchy instead.
+
+namespace {
+bool Indexed(const std::string& tag) {
+    return tag != DEFAULT_TAG;
+}
+
+void CollectUntagged(const SceneObject& object, std::vector<SceneObject*>& out) {
+    if (object.Tag() == DEFAULT_TAG) out.push_back(const_cast<SceneObject*>(&object));
+    for (const SceneObject* child : object.Children())
+        CollectUntagged(*child, out);
+}
+}  // namespace
 
 void World::InsertOrdered(std::vector<SceneObject*>& list, SceneObject& object) {
     // New objects mostly land last in hierarchy order; check the end before searching.
@@ -35,7 +52,7 @@ void World::IndexSubtree(SceneObject& root) {
         SceneObject* o = stack.back();
         stack.pop_back();
         InsertOrdered(state_->byName[o->name_], *o);
-        InsertOrdered(state_->byTag[o->tag_], *o);
+        if (Indexed(o->tag_)) InsertOrdered(state_->byTag[o->tag_], *o);
         stack.insert(stack.end(), o->children_.begin(), o->children_.end());
     }
 }
@@ -46,7 +63,7 @@ void World::UnindexSubtree(SceneObject& root) {
         SceneObject* o = stack.back();
         stack.pop_back();
         EraseOrdered(state_->byName[o->name_], *o);
-        EraseOrdered(state_->byTag[o->tag_], *o);
+        if (Indexed(o->tag_)) EraseOrdered(state_->byTag[o->tag_], *o);
         stack.insert(stack.end(), o->children_.begin(), o->children_.end());
     }
 }
@@ -56,7 +73,7 @@ void World::UnindexAll(const std::vector<SceneObject*>& doomed) {
     if (doomed.size() < ONE_BY_ONE) {
         for (SceneObject* o : doomed) {
             EraseOrdered(state_->byName[o->name_], *o);
-            EraseOrdered(state_->byTag[o->tag_], *o);
+            if (Indexed(o->tag_)) EraseOrdered(state_->byTag[o->tag_], *o);
         }
         return;
     }
@@ -72,7 +89,8 @@ void World::UnindexAll(const std::vector<SceneObject*>& doomed) {
     std::unordered_set<std::string_view> tags;
     for (SceneObject* o : doomed) {
         if (names.insert(o->name_).second) sweep(state_->byName, std::string_view(o->name_));
-        if (tags.insert(o->tag_).second) sweep(state_->byTag, std::string_view(o->tag_));
+        if (Indexed(o->tag_) && tags.insert(o->tag_).second)
+            sweep(state_->byTag, std::string_view(o->tag_));
     }
 }
 
@@ -84,9 +102,9 @@ void World::Reindex(SceneObject& object, const std::string& oldName, std::string
         InsertOrdered(state_->byName[object.name_], object);
     }
     if (oldTag != newTag) {
-        EraseOrdered(state_->byTag[oldTag], object);
+        if (Indexed(oldTag)) EraseOrdered(state_->byTag[oldTag], object);
         object.tag_ = std::move(newTag);
-        InsertOrdered(state_->byTag[object.tag_], object);
+        if (Indexed(object.tag_)) InsertOrdered(state_->byTag[object.tag_], object);
     }
 }
 
@@ -129,21 +147,29 @@ SceneObject* World::Find(std::string_view name) const {
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
-    auto it = state_->byTag.find(tag);
-    return FirstActive(it == state_->byTag.end() ? nullptr : &it->second);
+    std::vector<SceneObject*> untagged;
+    return FirstActive(TaggedObjects(tag, untagged));
 }
 
 std::vector<SceneObject*> World::FindAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> found;
-    auto it = state_->byTag.find(tag);
-    if (it == state_->byTag.end()) return found;
-    for (SceneObject* o : it->second) {
+    std::vector<SceneObject*> untagged;
+    const std::vector<SceneObject*>* tagged = TaggedObjects(tag, untagged);
+    if (tagged == nullptr) return found;
+    for (SceneObject* o : *tagged) {
         if (o->activeInHierarchy_) found.push_back(o);
     }
     return found;
 }
 
-const std::vector<SceneObject*>* World::TaggedObjects(std::string_view tag) const {
+const std::vector<SceneObject*>* World::TaggedObjects(std::string_view tag,
+                                                      std::vector<SceneObject*>& untagged) const {
+    if (tag == DEFAULT_TAG) {
+        untagged.clear();
+        for (const SceneObject* root : state_->roots)
+            CollectUntagged(*root, untagged);
+        return &untagged;
+    }
     auto it = state_->byTag.find(tag);
     return it == state_->byTag.end() ? nullptr : &it->second;
 }

@@ -4,6 +4,7 @@
 #include "engine/WorldState.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace engine {
 
@@ -109,8 +110,9 @@ size_t World::RoutineCount() const {
 
 void World::ScheduleCall(Component& owner, std::string operation, double seconds) {
     owner.scheduled_ = true;
-    state_->calls.push_back(
-        DelayedCall{&owner, std::move(operation), time_ + seconds, frame_.load(), false});
+    const double due = time_ + seconds;
+    state_->calls.push_back(DelayedCall{&owner, std::move(operation), due, frame_.load(), false});
+    state_->firstCallDue = std::min(state_->firstCallDue, due);
 }
 
 void World::CancelCallsOf(const Component& owner) {
@@ -121,6 +123,9 @@ void World::CancelCallsOf(const Component& owner) {
 }
 
 void World::RunDelayedCalls() {
+    // Most frames nothing is due: the list (a few dozen calls a firing view keeps waiting) is
+    // walked only when the earliest of them is.
+    if (time_ < state_->firstCallDue - TIME_EPSILON) return;
     const size_t n = state_->calls.size();
     for (size_t i = 0; i < n; ++i) {
         if (state_->calls[i].cancelled) continue;
@@ -132,6 +137,9 @@ void World::RunDelayedCalls() {
         if (!owner->destroyed_) owner->CallOperation(operation);
     }
     std::erase_if(state_->calls, [](const DelayedCall& c) { return c.cancelled; });
+    state_->firstCallDue = std::numeric_limits<double>::infinity();
+    for (const DelayedCall& call : state_->calls)
+        state_->firstCallDue = std::min(state_->firstCallDue, call.due);
 }
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -61,6 +62,9 @@ struct WorldState {
     std::vector<Component*> drawing;
     uint64_t registered = 0;  // components ever joined, for their order
     std::unordered_map<std::type_index, std::vector<Component*>> byType;
+    // The same lists by the address of the type's record: a type_index hashes the type's whole
+    // mangled name, and every component a shot makes asked it once.
+    std::unordered_map<const std::type_info*, std::vector<Component*>*> byTypeRecord;
     std::vector<SceneObject*> pendingDestroy;
     // The scene a clone is made in before it joins the world, kept for its lists' storage (a
     // shot makes five clones); one made in a clone's creation hooks gets a scene of its own.
@@ -81,6 +85,9 @@ struct WorldState {
     std::vector<RoutineRecord> routines;
     uint64_t nextRoutineId = 1;
     std::vector<DelayedCall> calls;
+    // The earliest due time among them (cancelled ones included, until the next walk sweeps
+    // them out); infinity when there are none.
+    double firstCallDue = std::numeric_limits<double>::infinity();
 
     // Scenes.
     std::vector<std::shared_ptr<SceneLoadOperation>> backgroundLoads;

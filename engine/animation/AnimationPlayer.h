@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class AnimationPlayer : public ClonableComponent<AnimationPlayer> {
+class AnimationPlayer final : public ClonableComponent<AnimationPlayer> {
   public:
     using ClipRef = std::shared_ptr<const AnimationClip>;
 

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class AudioSource : public ClonableComponent<AudioSource> {
+class AudioSource final : public ClonableComponent<AudioSource> {
   public:
     AudioSource();
     AudioSource(const AudioSource& other);

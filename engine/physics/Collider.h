@@ -11,7 +11,7 @@ namespace engine {
 
 enum class ColliderShape { Box, Sphere, Capsule };
 
-class Collider : public ClonableComponent<Collider> {
+class Collider final : public ClonableComponent<Collider> {
   public:
     ColliderShape shape = ColliderShape::Box;
     /// Offset of the shape from the object's origin, in its own axes.

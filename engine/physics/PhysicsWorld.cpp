@@ -45,7 +45,7 @@ glm::vec3 WorldScale(const SceneObject& object) {
 template <class T>
 T* FirstLive(const SceneObject& object) {
     for (const auto& c : object.Components()) {
-        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && t->IsActiveAndEnabled()) return t;
+        if (auto* t = As<T>(c.get()); t != nullptr && t->IsActiveAndEnabled()) return t;
     }
     return nullptr;
 }
@@ -481,12 +481,13 @@ void PhysicsWorld::FixedStep(World& world, double step) {
         if (e->body == nullptr) continue;
         const glm::vec3 force = e->body->PendingForce();
         const glm::vec3 torque = e->body->PendingTorque();
+        // Nothing pending is the rule (a casing is pushed once): its body is then only read.
         if (force != glm::vec3(0.0f) || torque != glm::vec3(0.0f)) {
             e->rigid->applyCentralForce(ToBt(force));
             e->rigid->applyTorque(ToBt(torque));
             e->rigid->activate(true);
+            e->body->ClearPending();
         }
-        e->body->ClearPending();
     }
     const btScalar dt = static_cast<btScalar>(step);
     impl.dynamics.stepSimulation(dt, 1, dt);

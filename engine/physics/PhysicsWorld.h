@@ -27,7 +27,7 @@ struct RaycastHit {
     SceneObject* object = nullptr;
 };
 
-class PhysicsWorld : public Subsystem {
+class PhysicsWorld final : public Subsystem {
   public:
     /// The world's physics, added on first use.
     static PhysicsWorld& Of(World& world);

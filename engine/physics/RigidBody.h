@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class RigidBody : public ClonableComponent<RigidBody> {
+class RigidBody final : public ClonableComponent<RigidBody> {
   public:
     float mass = 1.0f;
     bool useGravity = true;

@@ -18,7 +18,7 @@ struct Ray {
     glm::vec3 At(float distance) const { return origin + direction * distance; }
 };
 
-class Camera : public ClonableComponent<Camera> {
+class Camera final : public ClonableComponent<Camera> {
   public:
     /// Vertical field of view in degrees.
     float fieldOfView = 60.0f;

@@ -12,7 +12,7 @@
 
 namespace engine {
 
-class MeshRenderer : public ClonableComponent<MeshRenderer> {
+class MeshRenderer final : public ClonableComponent<MeshRenderer> {
   public:
     /// The mesh drawn; when empty, `meshPath` is looked up in Resources instead.
     std::shared_ptr<const MeshData> mesh;

@@ -19,7 +19,7 @@ namespace engine {
 /// The three moments a control reports.
 enum class ButtonEvent { Press, PointerDown, PointerUp };
 
-class Button : public ClonableComponent<Button> {
+class Button final : public ClonableComponent<Button> {
   public:
     using Hook = std::function<void()>;
 

@@ -9,7 +9,7 @@
 
 namespace engine {
 
-class Canvas : public ClonableComponent<Canvas> {
+class Canvas final : public ClonableComponent<Canvas> {
   public:
     /// Behind the 3D view when negative ("BackCanvas" uses -1, "Canvas" 0).
     int sortOrder = 0;

@@ -13,7 +13,7 @@ namespace engine {
 
 enum class ImageType { Simple, Filled };
 
-class Image : public ClonableComponent<Image> {
+class Image final : public ClonableComponent<Image> {
   public:
     /// Null draws the colour alone. Sprites live for the process (Resources).
     const Sprite* sprite = nullptr;

@@ -26,7 +26,7 @@ struct GuiLabel {
     std::string text;
 };
 
-class ImmediateGui : public Subsystem {
+class ImmediateGui final : public Subsystem {
   public:
     explicit ImmediateGui(World& world) : world_(world) {}
 

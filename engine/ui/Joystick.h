@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class Joystick : public ClonableComponent<Joystick> {
+class Joystick final : public ClonableComponent<Joystick> {
   public:
     /// The knob drawn where the finger holds it (optional; its RectLayout position is moved).
     Ref<SceneObject> knob;
@@ -35,7 +35,7 @@ class Joystick : public ClonableComponent<Joystick> {
     glm::vec2 value_{0.0f};
 };
 
-class JoystickSystem : public Subsystem {
+class JoystickSystem final : public Subsystem {
   public:
     /// The world's joystick subsystem, added on first use.
     static JoystickSystem& Of(World& world);

@@ -46,7 +46,7 @@ struct UiAnchors {
 };
 
 /// The component: `object->AddComponent<RectLayout>(UiAnchors::At(...))`.
-class RectLayout : public ClonableComponent<RectLayout>, public UiAnchors {
+class RectLayout final : public ClonableComponent<RectLayout>, public UiAnchors {
   public:
     RectLayout() = default;
     explicit RectLayout(const UiAnchors& anchors) : UiAnchors(anchors) {}

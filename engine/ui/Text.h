@@ -11,7 +11,7 @@ namespace engine {
 
 enum class TextAlign { Left, Centre, Right };
 
-class Text : public ClonableComponent<Text> {
+class Text final : public ClonableComponent<Text> {
   public:
     std::string text;
     glm::vec4 color{0.0f, 0.0f, 0.0f, 1.0f};

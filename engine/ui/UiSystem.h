@@ -55,7 +55,7 @@ struct ScreenOverlay {
     std::function<void()> tapped;
 };
 
-class UiSystem : public Subsystem {
+class UiSystem final : public Subsystem {
   public:
     /// The world's UI subsystem, added on first use.
     static UiSystem& Of(World& world);

@@ -5,7 +5,7 @@
 
 namespace game {
 
-class MainMenu : public engine::Component {
+class MainMenu final : public engine::Component {
   public:
     void Start() override;
 };

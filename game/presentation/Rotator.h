@@ -8,7 +8,7 @@
 
 namespace game {
 
-class Rotator : public engine::ClonableComponent<Rotator> {
+class Rotator final : public engine::ClonableComponent<Rotator> {
   public:
     /// Degrees per second; negative turns the other way.
     float yaw = 40.0f;

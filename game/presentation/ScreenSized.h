@@ -7,7 +7,7 @@
 
 namespace game {
 
-class ScreenSized : public engine::ClonableComponent<ScreenSized> {
+class ScreenSized final : public engine::ClonableComponent<ScreenSized> {
   public:
     /// The view's height, in world units at the object's distance, at which it keeps the size it
     /// was made with.

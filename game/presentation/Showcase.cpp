@@ -101,7 +101,7 @@ void Showcase::Frame(engine::SceneObject& camera, engine::SceneObject& holder, c
 namespace {
 // The framing runs after the frame's routines, where the presses act: a panel a press has just
 // shown is drawn with its gun already in place, never with the last panel's framing.
-class ShowcaseFrames : public engine::Subsystem {
+class ShowcaseFrames final : public engine::Subsystem {
   public:
     void LateFrame(engine::World& world) override {
         Showcase* showcase = world.FindObjectOfType<Showcase>();

@@ -27,7 +27,7 @@ struct ControlPress {
     const engine::Sprite* offButton = nullptr;
 };
 
-class DynamicButtonClick : public FiringView {
+class DynamicButtonClick final : public FiringView {
   public:
     /// Press-timing values the scene may set; the press handling does not depend on them.
     float delayAnimation = 0.5f;

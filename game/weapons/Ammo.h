@@ -8,7 +8,7 @@
 
 namespace game {
 
-class Ammo : public engine::Component {
+class Ammo final : public engine::Component {
   public:
     std::vector<engine::Ref<engine::SceneObject>> AmmoList;
 

@@ -9,7 +9,7 @@ namespace game {
 
 class GunHandler;
 
-class ButtonHandler : public engine::Component {
+class ButtonHandler final : public engine::Component {
   public:
     /// The rack (the GunHandler of "GameObject"), or null with one error line.
     static GunHandler* GunHandle();

@@ -13,7 +13,7 @@ namespace game {
 // Every running effect's age, side by side. A hundred effects are alive in a frame of held fire,
 // and visiting each as a component (its flags, its object, its own fields, a call) missed the
 // cache three times apiece for what is mostly one addition.
-class EffectClock : public engine::Subsystem {
+class EffectClock final : public engine::Subsystem {
   public:
     void Add(TimedEffect& effect) {
         running_.push_back({&effect, effect.age, effect.lifeTime, effect.fadeTime});
@@ -80,8 +80,8 @@ void TimedEffect::Start() {
     meshes_.clear();
     std::function<void(engine::SceneObject&)> gather = [&](engine::SceneObject& o) {
         for (const auto& c : o.Components()) {
-            if (auto mesh = std::dynamic_pointer_cast<engine::MeshRenderer>(c)) {
-                meshes_.emplace_back(mesh);
+            if (engine::As<engine::MeshRenderer>(c.get()) != nullptr) {
+                meshes_.emplace_back(std::static_pointer_cast<engine::MeshRenderer>(c));
                 break;
             }
         }

@@ -20,7 +20,7 @@ class EffectClock;
 /// Destroys its object `lifeTime` seconds after its start; over the last `fadeTime` seconds the
 /// meshes below it fade out. Both are read when it starts. Its age advances once a frame after the
 /// frame's updates, while it is enabled on an active object.
-class TimedEffect : public engine::ClonableComponent<TimedEffect> {
+class TimedEffect final : public engine::ClonableComponent<TimedEffect> {
   public:
     float lifeTime = 1.0f;
     float fadeTime = 0.0f;
@@ -46,7 +46,7 @@ class TimedEffect : public engine::ClonableComponent<TimedEffect> {
 };
 
 /// Moves its object along its forward axis at `speed`; destroyed after `range` units.
-class BulletFlight : public engine::ClonableComponent<BulletFlight> {
+class BulletFlight final : public engine::ClonableComponent<BulletFlight> {
   public:
     float speed = 60.0f;
     float range = 40.0f;

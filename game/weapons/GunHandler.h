@@ -11,7 +11,7 @@ namespace game {
 
 class Player;
 
-class GunHandler : public engine::Component {
+class GunHandler final : public engine::Component {
   public:
     std::vector<engine::Ref<engine::SceneObject>> guns;
     static inline int index = 0;

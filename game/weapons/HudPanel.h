@@ -13,7 +13,7 @@ class Text;
 
 namespace game {
 
-class HudPanel : public engine::Component {
+class HudPanel final : public engine::Component {
   public:
     /// Marks the display as just (re)entered: its next frame step picks the camera and the ad.
     void Reload() { reload = true; }

@@ -5,7 +5,7 @@
 
 namespace game {
 
-class MinigunBarrel : public engine::Component {
+class MinigunBarrel final : public engine::Component {
   public:
     /// Degrees per second.
     float RevolutionSpeed = 100.0f;

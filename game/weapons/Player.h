@@ -20,7 +20,7 @@ namespace game {
 
 class GunHandler;
 
-class Player : public engine::Component {
+class Player final : public engine::Component {
   public:
     using Template = std::shared_ptr<engine::TemplateObject>;
     using Clip = engine::AnimationPlayer::ClipRef;

@@ -16,7 +16,7 @@ namespace game {
 
 /// A thrown casing: rattles on every collision while casing noise is on, gone `waitTime` seconds
 /// after its start.
-class shell : public engine::ClonableComponent<shell> {
+class shell final : public engine::ClonableComponent<shell> {
   public:
     float waitTime = 2.0f;
     /// Empty: the casing's own audio source (a template's reference would point into the template).
@@ -32,7 +32,7 @@ class shell : public engine::ClonableComponent<shell> {
 
 /// A crossbow arrow: thrust along its forward axis while it has a rigid body; on its first hit it
 /// sticks into what it hit, shoves it and sends it "Damage".
-class arrow : public engine::ClonableComponent<arrow> {
+class arrow final : public engine::ClonableComponent<arrow> {
   public:
     float speed = 100.0f;
     float damage = 50.0f;
@@ -42,7 +42,7 @@ class arrow : public engine::ClonableComponent<arrow> {
 };
 
 /// A bullet only says that it came into being.
-class Bullet : public engine::ClonableComponent<Bullet> {
+class Bullet final : public engine::ClonableComponent<Bullet> {
   public:
     void Start() override;
 };

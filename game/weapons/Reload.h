@@ -13,7 +13,7 @@
 
 namespace game {
 
-class Reload : public engine::Component {
+class Reload final : public engine::Component {
   public:
     using Clip = engine::AnimationPlayer::ClipRef;
 

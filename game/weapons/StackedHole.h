@@ -9,7 +9,7 @@
 
 namespace game {
 
-class StackedHole : public engine::ClonableComponent<StackedHole> {
+class StackedHole final : public engine::ClonableComponent<StackedHole> {
   public:
     /// Holes closer than this (world units) are one spot.
     float mergeDistance = 0.01f;

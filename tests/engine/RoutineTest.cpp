@@ -43,6 +43,23 @@ class Host : public engine::Component {
     }
 };
 
+// Keeps when each of its operations ran; "Again" asks for "Soon" at once from inside a call.
+class Clock : public engine::Component {
+  public:
+    std::vector<std::pair<std::string, int64_t>> ran;
+
+  protected:
+    void DeclareOperations() override {
+        for (const char* name : {"Late", "Early", "Soon"})
+            RegisterOperation(name,
+                              [this, name] { ran.emplace_back(name, GetWorld().FrameCount()); });
+        RegisterOperation("Again", [this] {
+            ran.emplace_back("Again", GetWorld().FrameCount());
+            Invoke("Soon", 0.0);
+        });
+    }
+};
+
 class RoutineTest : public EngineFixture {
   protected:
     Host* host = world.CreateObject("Host")->AddComponent<Host>();
@@ -174,6 +191,19 @@ TEST_F(RoutineTest, DelayedCallFiresOnceAtItsTimeAndStallsWithTime) {
     EXPECT_EQ(host->calls, 1);
     Frames(60);
     EXPECT_EQ(host->calls, 1);
+}
+
+TEST_F(RoutineTest, DelayedCallsKeepTheirOwnTimesWhateverOrderTheyCameIn) {
+    // Frames skip the list while nothing in it is due: a later call asked for first, or one
+    // asked for from inside another, must not hide an earlier one.
+    auto* clock = world.CreateObject("Clock")->AddComponent<Clock>();
+    clock->Invoke("Late", 1.0);
+    clock->Invoke("Again", 0.25);
+    clock->Invoke("Early", 0.1);
+    Frames(70);
+    using Ran = std::vector<std::pair<std::string, int64_t>>;
+    // Frame f ends at (f + 1) / 60 s; a call asked for in a frame runs in a later one.
+    EXPECT_EQ(clock->ran, (Ran{{"Early", 5}, {"Again", 14}, {"Soon", 15}, {"Late", 59}}));
 }
 
 TEST_F(RoutineTest, CancelledAndUnknownDelayedCalls) {
