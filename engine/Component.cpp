@@ -21,6 +21,15 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
+void Component::SetUpdateResting(bool resting) {
+    if (updateResting_ == resting) return;
+    if (owner_ != nullptr && owner_->GetWorld() != nullptr) {
+        owner_->GetWorld()->SetUpdateResting(*this, resting);
+    } else {
+        updateResting_ = resting;
+    }
+}
+
 RoutineHandle Component::StartRoutine(Routine routine) {
     return GetWorld().StartRoutine(*this, std::move(routine));
 }

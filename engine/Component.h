@@ -88,6 +88,9 @@ class Component : public std::enable_shared_from_this<Component> {
     virtual void DeclareOperations() {}
     /// Makes a member operation callable by name (delayed calls, bound presses).
     void RegisterOperation(std::string name, std::function<void()> operation);
+    /// Says the frame step has nothing to do until told otherwise (a sound that is not playing):
+    /// the frame passes over it without reading it. The step keeps its place in the order.
+    void SetUpdateResting(bool resting);
 
   private:
     friend class SceneObject;
@@ -98,6 +101,7 @@ class Component : public std::enable_shared_from_this<Component> {
     bool started_ = false;
     bool enabledHookState_ = false;  // whether OnEnable ran last (balances OnDisable)
     bool destroyed_ = false;
+    bool updateResting_ = false;
     // Has started a routine or scheduled a call: a component destroyed without either (most of
     // a shot's) skips the walk over the world's lists of them.
     bool scheduled_ = false;

@@ -196,6 +196,18 @@ void World::OnEnabledChanged(Component& component) {
     }
 }
 
+void World::SetUpdateResting(Component& component, bool resting) {
+    component.updateResting_ = resting;
+    // Not on the list until its start; it joins it with the component's word then.
+    if (!component.started_ || component.destroyed_ || (component.hooks_ & HOOK_UPDATE) == 0)
+        return;
+    std::vector<Updater>& list = state_->updating;
+    const auto at = std::lower_bound(
+        list.begin(), list.end(), component.order_,
+        [](const Updater& u, uint64_t order) { return u.component->order_ < order; });
+    if (at != list.end() && at->component == &component) at->resting = resting;
+}
+
 void World::RemoveRoot(SceneObject& object) {
     SceneObject::RemoveSibling(state_->roots, object);
 }
@@ -241,7 +253,7 @@ void World::FlushDestroyedComponents() {
         }
         std::erase(state_->unstarted, c);
         state_->startsChecked = 0;  // places moved
-        std::erase(state_->updating, c);
+        std::erase_if(state_->updating, [c](const Updater& u) { return u.component == c; });
         std::erase(state_->drawing, c);
         auto& owned = c->owner_->components_;
         std::erase_if(owned, [c](const std::shared_ptr<Component>& p) { return p.get() == c; });
@@ -380,15 +392,15 @@ void World::RunStarts() {
     size_t started = 0;
     // The frame passes hold started components only, in the order they joined: the hidden guns'
     // parts, waiting for good, would otherwise be passed over every frame.
-    auto join = [](std::vector<Component*>& list, Component& c) {
-        if (list.empty() || list.back()->order_ < c.order_) {
-            list.push_back(&c);  // a newcomer: the common case
+    auto join = []<class Entry>(std::vector<Entry>& list, Component& c, Entry entry) {
+        if (list.empty() || Member(list.back())->order_ < c.order_) {
+            list.push_back(entry);  // a newcomer: the common case
             return;
         }
-        const auto at =
-            std::upper_bound(list.begin(), list.end(), c.order_,
-                             [](uint64_t order, const Component* e) { return order < e->order_; });
-        list.insert(at, &c);
+        const auto at = std::upper_bound(
+            list.begin(), list.end(), c.order_,
+            [](uint64_t order, const Entry& e) { return order < Member(e)->order_; });
+        list.insert(at, entry);
     };
     for (size_t i = from; i < n; ++i) {
         Component* c = unstarted[i];
@@ -398,8 +410,9 @@ void World::RunStarts() {
         if (c->owner_->destroyPending_) continue;
         c->started_ = true;
         ++started;
-        if ((c->hooks_ & HOOK_UPDATE) != 0) join(state_->updating, *c);
-        if ((c->hooks_ & HOOK_GUI) != 0) join(state_->drawing, *c);
+        if ((c->hooks_ & HOOK_UPDATE) != 0)
+            join(state_->updating, *c, Updater{c, c->updateResting_});
+        if ((c->hooks_ & HOOK_GUI) != 0) join(state_->drawing, *c, c);
         c->Start();
     }
     // Only the part walked can hold started ones; what the starts added stays behind it.
@@ -416,7 +429,9 @@ void World::RunStarts() {
 void World::RunUpdates() {
     const size_t n = state_->updating.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = state_->updating[i];
+        // A resting one is passed over on the list's word, without a look at the component.
+        if (state_->updating[i].resting) continue;
+        Component* c = state_->updating[i].component;
         if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->owner_->activeInHierarchy_)
             continue;
         c->Update();
@@ -513,7 +528,9 @@ void World::FlushDestroyed() {
             std::erase_if(state_->unstarted, gone);
             state_->startsChecked = 0;  // places moved
         }
-        if (updating) std::erase_if(state_->updating, gone);
+        if (updating)
+            std::erase_if(state_->updating,
+                          [&gone](const Updater& u) { return gone(u.component); });
         if (drawing) std::erase_if(state_->drawing, gone);
         for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
             DestroyNow(**it);

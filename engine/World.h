@@ -204,6 +204,7 @@ class World {
                  const std::string& oldTag, std::string newTag);
     void OnActiveChanged(const std::vector<SceneObject*>& changed);
     void OnEnabledChanged(Component& component);
+    void SetUpdateResting(Component& component, bool resting);
     void RunCreationHooks(Component& component);
     void AddRoot(SceneObject& object);
     void RemoveRoot(SceneObject& object);

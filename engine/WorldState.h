@@ -38,6 +38,17 @@ struct DelayedCall {
     bool cancelled = false;
 };
 
+struct Updater {
+    Component* component;
+    bool resting;
+};
+inline Component* Member(const Updater& u) {
+    return u.component;
+}
+inline Component* Member(Component* c) {
+    return c;
+}
+
 struct WorldState {
     using NameIndex =
         std::unordered_map<std::string, std::vector<SceneObject*>, StringHash, std::equal_to<>>;
@@ -57,8 +68,9 @@ struct WorldState {
     // switched on (`startsRecheck`), and a pass due only to new components begins behind them.
     size_t startsChecked = 0;
     bool startsRecheck = false;
-    // Started components with a frame step or an interface pass, in the order they joined.
-    std::vector<Component*> updating;
+    // Started components with a frame step or an interface pass, in the order they joined; those
+    // with a step say beside them whether it rests (Component::SetUpdateResting).
+    std::vector<Updater> updating;
     std::vector<Component*> drawing;
     uint64_t registered = 0;  // components ever joined, for their order
     std::unordered_map<std::type_index, std::vector<Component*>> byType;

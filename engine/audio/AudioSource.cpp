@@ -14,21 +14,29 @@ int NextVoiceId() {
 }
 }  // namespace
 
-AudioSource::AudioSource() : voiceId_(NextVoiceId()) {}
+// A source counts playback time only while it plays: silent, its frame step rests (a firing
+// view keeps a few dozen silent ones, one on every casing).
+AudioSource::AudioSource() : voiceId_(NextVoiceId()) {
+    SetUpdateResting(true);
+}
 
 AudioSource::AudioSource(const AudioSource& other)
     : ClonableComponent<AudioSource>(other),
       clip_(other.clip_),
       loop_(other.loop_),
       volume_(other.volume_),
-      voiceId_(NextVoiceId()) {}
+      voiceId_(NextVoiceId()) {
+    SetUpdateResting(true);
+}
 
 void AudioSource::Play() {
     if (clip_ == nullptr) {
         playing_ = false;
+        SetUpdateResting(true);
         return;
     }
     playing_ = true;
+    SetUpdateResting(false);
     position_ = 0.0;
     ++playCount_;
     GetWorld().GetPlatform().PlaySound(voiceId_, *clip_, loop_, volume_);
@@ -37,6 +45,7 @@ void AudioSource::Play() {
 void AudioSource::Stop() {
     if (!playing_) return;
     playing_ = false;
+    SetUpdateResting(true);
     position_ = 0.0;
     GetWorld().GetPlatform().StopSound(voiceId_);
 }
@@ -58,6 +67,7 @@ void AudioSource::Update() {
             position_ -= length;
     } else {
         playing_ = false;
+        SetUpdateResting(true);
         position_ = 0.0;
     }
 }

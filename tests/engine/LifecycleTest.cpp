@@ -97,6 +97,58 @@ TEST_F(LifecycleTest, EachPassVisitsTheComponentsWithItsHookInCreationOrder) {
                                                  "T(Clone):update", "w:gui", "i:gui"}));
 }
 
+// Rests from its making; woken, its step runs once and rests again.
+class Sleeper : public engine::Component {
+  public:
+    explicit Sleeper(std::vector<std::string>* out) : out_(out) { SetUpdateResting(true); }
+    void Update() override {
+        out_->push_back(Object().Name() + ":update");
+        SetUpdateResting(true);
+    }
+    void Wake() { SetUpdateResting(false); }
+    std::vector<std::string>* out_;
+};
+// Wakes the sleepers it is handed from its own frame step.
+class Waker : public engine::Component {
+  public:
+    std::vector<Sleeper*> wake;
+    void Update() override {
+        for (Sleeper* s : wake)
+            s->Wake();
+        wake.clear();
+    }
+};
+
+TEST_F(LifecycleTest, ARestingStepIsPassedOverUntilWokenAndKeepsItsPlace) {
+    std::vector<std::string> journal;
+    auto* a = world.CreateObject("A")->AddComponent<Sleeper>(&journal);
+    auto* waker = world.CreateObject("W")->AddComponent<Waker>();
+    auto* b = world.CreateObject("B")->AddComponent<Sleeper>(&journal);
+    auto* early = world.CreateObject("E")->AddComponent<Sleeper>(&journal);
+    early->Wake();  // before its start: its first frame runs it
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"E:update"}));
+    journal.clear();
+    Frames(2);
+    EXPECT_TRUE(journal.empty());
+
+    // Woken during the pass: the one behind the waker runs in this frame, the one before it in
+    // the next, as a step that had been running all along would have found its news.
+    waker->wake = {a, b};
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"B:update"}));
+    journal.clear();
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"A:update"}));
+    journal.clear();
+
+    // Woken together from outside the frame, they run in creation order.
+    b->Wake();
+    a->Wake();
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"A:update", "B:update"}));
+}
+
 TEST_F(LifecycleTest, InactiveObjectGetsCreationHookOnFirstActivationOnly) {
     std::vector<std::string> journal;
     SceneObject* parent = world.CreateObject("Parent");
