@@ -148,13 +148,14 @@ void SceneObject::SetHooks(Component& component, uint8_t hooks) {
 }
 
 void SceneObject::Attach(std::shared_ptr<Component> component) {
-    component->owner_ = this;
-    component->DeclareOperations();
-    components_.push_back(component);
+    Component& attached = *component;
+    attached.owner_ = this;
+    attached.DeclareOperations();
+    components_.push_back(std::move(component));
     if (world_ != nullptr) {
-        world_->RegisterComponent(*component);
+        world_->RegisterComponent(attached);
     } else if (scene_ != nullptr) {
-        scene_->NoteComponent(*component);
+        scene_->NoteComponent(attached);
     }
 }
 

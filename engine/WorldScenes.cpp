@@ -89,16 +89,17 @@ void World::ReplaceScene(std::unique_ptr<Scene> scene) {
 }
 
 void World::Commit(Scene& scene) {
+    // Handed over, not shared: the scene lets go of them below.
+    const size_t first = state_->objects.size();
     for (auto& object : scene.objects_) {
-        SceneObject* raw = object.get();
-        raw->worldSlot_ = state_->objects.size();
-        state_->objects.push_back(object);
+        object->worldSlot_ = state_->objects.size();
+        state_->objects.push_back(std::move(object));
     }
     // Roots join first: the indexes sort by hierarchy position.
     for (SceneObject* root : scene.roots_)
         AddRoot(*root);
-    for (auto& object : scene.objects_)
-        RegisterObject(*object);
+    for (size_t i = first; i < state_->objects.size(); ++i)
+        RegisterObject(*state_->objects[i]);
     for (Component* c : scene.components_)
         RegisterComponent(*c, false);
     // Hooks run after every object is in place, so lookups made in them see the whole scene.
