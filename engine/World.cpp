@@ -202,9 +202,9 @@ void World::SetUpdateResting(Component& component, bool resting) {
     if (!component.started_ || component.destroyed_ || (component.hooks_ & HOOK_UPDATE) == 0)
         return;
     std::vector<Updater>& list = state_->updating;
-    const auto at = std::lower_bound(
-        list.begin(), list.end(), component.order_,
-        [](const Updater& u, uint64_t order) { return u.component->order_ < order; });
+    const auto at =
+        std::lower_bound(list.begin(), list.end(), component.order_,
+                         [](const Updater& u, uint64_t order) { return u.order < order; });
     if (at != list.end() && at->component == &component) at->resting = resting;
 }
 
@@ -411,7 +411,7 @@ void World::RunStarts() {
         c->started_ = true;
         ++started;
         if ((c->hooks_ & HOOK_UPDATE) != 0)
-            join(state_->updating, *c, Updater{c, c->updateResting_});
+            join(state_->updating, *c, Updater{c, c->order_, c->updateResting_});
         if ((c->hooks_ & HOOK_GUI) != 0) join(state_->drawing, *c, c);
         c->Start();
     }
@@ -498,13 +498,14 @@ void World::FlushDestroyed() {
             }
         }
         // Only the frame's lists that hold one of them are swept.
-        bool unstarted = false, updating = false, drawing = false;
+        bool unstarted = false, drawing = false;
+        size_t updating = 0;
         dead.clear();
         for (SceneObject* o : doomed) {
             for (auto& c : o->components_) {
                 dead.push_back(c.get());
                 unstarted |= !c->started_;
-                updating |= c->started_ && (c->hooks_ & HOOK_UPDATE) != 0;
+                if (c->started_ && (c->hooks_ & HOOK_UPDATE) != 0) ++updating;
                 drawing |= c->started_ && (c->hooks_ & HOOK_GUI) != 0;
                 c->destroyed_ = true;
                 StopRoutinesOf(*c);
@@ -528,9 +529,22 @@ void World::FlushDestroyed() {
             std::erase_if(state_->unstarted, gone);
             state_->startsChecked = 0;  // places moved
         }
-        if (updating)
+        // A shot's few leave the steps' list one by one, found by their order (they are mostly
+        // its youngest); a scene's thousands in one sweep.
+        constexpr size_t ONE_BY_ONE = 8;
+        if (updating > ONE_BY_ONE) {
             std::erase_if(state_->updating,
                           [&gone](const Updater& u) { return gone(u.component); });
+        } else if (updating > 0) {
+            std::vector<Updater>& list = state_->updating;
+            for (Component* c : dead) {
+                if (!c->started_ || (c->hooks_ & HOOK_UPDATE) == 0) continue;
+                const auto at = std::lower_bound(
+                    list.begin(), list.end(), c->order_,
+                    [](const Updater& u, uint64_t order) { return u.order < order; });
+                if (at != list.end() && at->component == c) list.erase(at);
+            }
+        }
         if (drawing) std::erase_if(state_->drawing, gone);
         for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
             DestroyNow(**it);

@@ -40,6 +40,7 @@ struct DelayedCall {
 
 struct Updater {
     Component* component;
+    uint64_t order;  // the component's, so that the list is searched without reading them
     bool resting;
 };
 inline Component* Member(const Updater& u) {

@@ -97,6 +97,38 @@ TEST_F(LifecycleTest, EachPassVisitsTheComponentsWithItsHookInCreationOrder) {
                                                  "T(Clone):update", "w:gui", "i:gui"}));
 }
 
+TEST_F(LifecycleTest, TheStepsOfDestroyedObjectsGoWhetherAFewOrManyGoAtOnce) {
+    // A few leave the list one by one, many in one sweep: either way exactly those go, and the
+    // rest keep their order.
+    for (const size_t going : {size_t{3}, size_t{20}}) {
+        SCOPED_TRACE(going);
+        std::vector<std::string> journal;
+        std::vector<SceneObject*> made;
+        for (size_t i = 0; i < 30; ++i) {
+            made.push_back(world.CreateObject("O" + std::to_string(i)));
+            made.back()->AddComponent<OnlyUpdate>(&journal);
+        }
+        Frames(1);
+        std::vector<std::string> want;
+        for (size_t i = 0; i < made.size(); ++i) {
+            // Spread over the list: the front, the middle and the back.
+            if ((i * 7) % made.size() < going) {
+                world.Destroy(made[i]);
+            } else {
+                want.push_back(made[i]->Name() + ":update");
+            }
+        }
+        Frames(1);  // they go at the end of this frame
+        journal.clear();
+        Frames(1);
+        EXPECT_EQ(journal, want);
+        for (SceneObject* o : made) {
+            if (!o->IsDestroyPending()) world.Destroy(o);
+        }
+        Frames(1);
+    }
+}
+
 // Rests from its making; woken, its step runs once and rests again.
 class Sleeper : public engine::Component {
   public:
