@@ -90,18 +90,34 @@ def time_row(t, runs, figure, name, budget_s):
     return s
 
 
+# Each output file's own runs: a pair measured in several processes is read process by process.
+SAMPLES = []
+
+
 def ratio_row(t, runs, figure, num, den, goal):
     """The game's figure over its floor, measured side by side, against its goal (None: the
-    ratio is reported only)."""
+    ratio is reported only). Where the pair ran in several processes, the middle ratio of
+    theirs, each taken within one process."""
     budget = "report" if goal is None else "<= %.2f" % goal
     why = problem(runs, num) or problem(runs, den)
     if why:
         t.add(figure, why, budget, "-")
         return
-    a, b = seconds(runs[num]), seconds(runs[den])
-    r = a / b if b > 0 else float("inf")
-    t.add(figure, "%s / %s = %.2f" % (fmt_time(a), fmt_time(b), r), budget,
-          "-" if goal is None else verdict(r <= goal))
+    pairs = []
+    for sample in SAMPLES:
+        if problem(sample, num) or problem(sample, den):
+            continue
+        a, b = seconds(sample[num]), seconds(sample[den])
+        pairs.append((a / b if b > 0 else float("inf"), a, b))
+    if not pairs:
+        a, b = seconds(runs[num]), seconds(runs[den])
+        pairs = [(a / b if b > 0 else float("inf"), a, b)]
+    pairs.sort()
+    r, a, b = pairs[(len(pairs) - 1) // 2]
+    measured = "%s / %s = %.2f" % (fmt_time(a), fmt_time(b), r)
+    if len(pairs) > 1:
+        measured += "  (middle of %s)" % " ".join("%.2f" % p[0] for p in pairs)
+    t.add(figure, measured, budget, "-" if goal is None else verdict(r <= goal))
 
 
 def side_by_side(t, runs):
@@ -167,7 +183,12 @@ def main():
     runs, context = {}, {}
     for path in sys.argv[2:]:
         more, ctx = load(path)
-        runs.update(more)
+        SAMPLES.append(more)
+        # Other figures read one run of each benchmark: the best, across processes too.
+        for name, run in more.items():
+            if name not in runs or problem(runs, name) or \
+                    (not run.get("error_occurred") and seconds(run) < seconds(runs[name])):
+                runs[name] = run
         context = context or ctx
     counts = {}
     if len(sys.argv) > 1 and os.path.exists(sys.argv[1]):

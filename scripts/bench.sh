@@ -55,8 +55,14 @@ fi
 i=0
 for key in "${KEYS[@]}"; do
   # A pair's repetitions take turns in a random order, so that the machine's load, which moves
-  # from second to second here, falls on the game and its twin alike.
-  run_bench "own$i" "^(${GROUP[$key]})\$" --benchmark_enable_random_interleaving=true
+  # from second to second here, falls on the game and its twin alike. The speed of this machine
+  # also moves from minute to minute, and a process now and then loses milliseconds at once: a
+  # pair with a twin runs in three processes, and the table takes the middle one's ratio.
+  runs=1
+  case "${GROUP[$key]}" in *BareBullet*) [ "$QUICK" = 1 ] || runs=3 ;; esac
+  for k in $(seq "$runs"); do
+    run_bench "own$i-$k" "^(${GROUP[$key]})\$" --benchmark_enable_random_interleaving=true
+  done
   i=$((i + 1))
 done
 
