@@ -110,21 +110,22 @@ TEST_F(LifecycleTest, TheStepsOfDestroyedObjectsGoWhetherAFewOrManyGoAtOnce) {
         }
         Frames(1);
         std::vector<std::string> want;
+        std::vector<SceneObject*> kept;
         for (size_t i = 0; i < made.size(); ++i) {
             // Spread over the list: the front, the middle and the back.
             if ((i * 7) % made.size() < going) {
                 world.Destroy(made[i]);
             } else {
                 want.push_back(made[i]->Name() + ":update");
+                kept.push_back(made[i]);
             }
         }
         Frames(1);  // they go at the end of this frame
         journal.clear();
         Frames(1);
         EXPECT_EQ(journal, want);
-        for (SceneObject* o : made) {
-            if (!o->IsDestroyPending()) world.Destroy(o);
-        }
+        for (SceneObject* o : kept)
+            world.Destroy(o);
         Frames(1);
     }
 }
