@@ -18,12 +18,6 @@ namespace {
 bool Indexed(const std::string& tag) {
     return tag != DEFAULT_TAG;
 }
-
-void CollectUntagged(const SceneObject& object, std::vector<SceneObject*>& out) {
-    if (object.Tag() == DEFAULT_TAG) out.push_back(const_cast<SceneObject*>(&object));
-    for (const SceneObject* child : object.Children())
-        CollectUntagged(*child, out);
-}
 }  // namespace
 
 void World::InsertOrdered(std::vector<SceneObject*>& list, SceneObject& object) {
@@ -166,8 +160,9 @@ const std::vector<SceneObject*>* World::TaggedObjects(std::string_view tag,
                                                       std::vector<SceneObject*>& untagged) const {
     if (tag == DEFAULT_TAG) {
         untagged.clear();
-        for (const SceneObject* root : state_->roots)
-            CollectUntagged(*root, untagged);
+        for (SceneObject* root : state_->roots)
+            CollectSubtree(*root, untagged);
+        std::erase_if(untagged, [](const SceneObject* o) { return Indexed(o->tag_); });
         return &untagged;
     }
     auto it = state_->byTag.find(tag);
