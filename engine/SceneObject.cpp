@@ -78,6 +78,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) {
         transform_.SetPosition(worldPosition);
         transform_.SetRotation(worldRotation);
     }
+    transform_.Reparented();
     RefreshActive(parent_ == nullptr || parent_->activeInHierarchy_);
 }
 

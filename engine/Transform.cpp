@@ -1,6 +1,7 @@
 #include "engine/Transform.h"
 
 #include "engine/SceneObject.h"
+#include "engine/World.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -12,6 +13,7 @@ glm::vec3 Transform::LocalEulerAngles() const {
 
 void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
     localRotation_ = glm::quat(glm::radians(degrees));
+    Wrote();
 }
 
 glm::mat4 Transform::LocalMatrix() const {
@@ -35,10 +37,11 @@ void Transform::SetPosition(glm::vec3 worldPosition) {
     const SceneObject* parent = owner_->Parent();
     if (parent == nullptr) {
         localPosition_ = worldPosition;
-        return;
+    } else {
+        const glm::mat4 inverse = glm::inverse(parent->GetTransform().LocalToWorld());
+        localPosition_ = glm::vec3(inverse * glm::vec4(worldPosition, 1.0f));
     }
-    const glm::mat4 inverse = glm::inverse(parent->GetTransform().LocalToWorld());
-    localPosition_ = glm::vec3(inverse * glm::vec4(worldPosition, 1.0f));
+    Wrote();
 }
 
 glm::quat Transform::ParentedRotation() const {
@@ -50,10 +53,11 @@ void Transform::SetRotation(glm::quat worldRotation) {
     const SceneObject* parent = owner_->Parent();
     if (parent == nullptr) {
         localRotation_ = glm::normalize(worldRotation);
-        return;
+    } else {
+        localRotation_ =
+            glm::normalize(glm::inverse(parent->GetTransform().Rotation()) * worldRotation);
     }
-    localRotation_ =
-        glm::normalize(glm::inverse(parent->GetTransform().Rotation()) * worldRotation);
+    Wrote();
 }
 
 glm::vec3 Transform::Forward() const {
@@ -70,6 +74,7 @@ void Transform::Rotate(glm::vec3 axis, float degrees, Space space) {
     const glm::quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
     if (space == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * turn);
+        Wrote();
     } else {
         SetRotation(turn * Rotation());
     }
@@ -87,6 +92,30 @@ void Transform::CopyFrom(const Transform& other) {
     localPosition_ = other.localPosition_;
     localRotation_ = other.localRotation_;
     localScale_ = other.localScale_;
+    Wrote();
+}
+
+void Transform::CountWrite() const {
+    if (World* world = owner_->GetWorld()) world->CountWatchedPoseWrite();
+}
+
+void Transform::WatchAncestors() {
+    for (SceneObject* p = owner_->Parent(); p != nullptr; p = p->Parent()) {
+        Transform& t = p->GetTransform();
+        if ((t.watch_ & BODY_BELOW) != 0) break;  // and so are its ancestors
+        t.watch_ |= BODY_BELOW;
+    }
+}
+
+void Transform::WatchForBody() {
+    watch_ |= OWN_BODY;
+    WatchAncestors();
+}
+
+void Transform::Reparented() {
+    if (watch_ == 0) return;
+    WatchAncestors();
+    CountWrite();
 }
 
 }  // namespace engine

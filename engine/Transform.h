@@ -2,6 +2,8 @@
 // Position, rotation and scale of a scene object relative to its parent. World values are computed
 // through the parent chain on demand; hierarchies are shallow, so nothing is cached.
 
+#include <cstdint>
+
 #include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -17,11 +19,20 @@ class Transform {
     explicit Transform(SceneObject& owner) : owner_(&owner) {}
 
     glm::vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(glm::vec3 p) {
+        localPosition_ = p;
+        Wrote();
+    }
     glm::quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(glm::quat r) { localRotation_ = glm::normalize(r); }
+    void SetLocalRotation(glm::quat r) {
+        localRotation_ = glm::normalize(r);
+        Wrote();
+    }
     glm::vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    void SetLocalScale(glm::vec3 s) {
+        localScale_ = s;
+        Wrote();
+    }
     /// Local rotation as Euler angles in degrees (x, y, z).
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
@@ -48,7 +59,26 @@ class Transform {
     /// Copies the values of another transform (used when cloning objects).
     void CopyFrom(const Transform& other);
 
+    // The physics watches the poses its bodies hang on: a body's own and its ancestors'. A write
+    // to a watched pose (or a watched object given a new parent) counts on its world's clock
+    // (World::WatchedPoseWrites), and a step in which the clock stood still reads no body's pose.
+    /// Watches this pose for a body of its own, and its ancestors' for a body below them.
+    void WatchForBody();
+    /// The body is gone; the ancestors stay watched (a spare count costs one walk, no more).
+    void UnwatchOwnBody() { watch_ &= static_cast<uint8_t>(~OWN_BODY); }
+    /// A body hangs somewhere below this object.
+    bool WatchedBelow() const { return (watch_ & BODY_BELOW) != 0; }
+    /// A watched object took a new parent: its new ancestors are watched from now on.
+    void Reparented();
+
   private:
+    static constexpr uint8_t OWN_BODY = 1, BODY_BELOW = 2;
+    void Wrote() {
+        if (watch_ != 0) CountWrite();
+    }
+    void CountWrite() const;
+    void WatchAncestors();
+
     glm::vec3 ParentedPosition() const;
     glm::quat ParentedRotation() const;
 
@@ -56,6 +86,7 @@ class Transform {
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};
+    uint8_t watch_ = 0;  // OWN_BODY, BODY_BELOW
 };
 
 }  // namespace engine

@@ -138,6 +138,9 @@ class World {
     double RealTime() const { return realTime_; }
     /// The number of the frame being run (0 for the first); after it, the next one's number.
     int64_t FrameCount() const { return frame_.load(); }
+    /// Writes so far to poses the physics watches (Transform::WatchForBody).
+    uint64_t WatchedPoseWrites() const { return watchedPoseWrites_; }
+    void CountWatchedPoseWrite() { ++watchedPoseWrites_; }
 
     // --- scenes --------------------------------------------------------------------------------
     SceneRegistry& Scenes() { return scenes_; }
@@ -262,6 +265,7 @@ class World {
     double realTimeCarry_ = 0.0;
     double fixedAccumulator_ = 0.0;
     std::atomic<int64_t> frame_{0};
+    uint64_t watchedPoseWrites_ = 0;
     bool inStep_ = false;
 };
 

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <new>
 #include <map>
 #include <utility>
@@ -114,6 +116,7 @@ struct PhysicsWorld::Impl {
         live.pop_back();
         if (gone->woken) std::erase(woken, gone);
         entries.erase(it);
+        object->GetTransform().UnwatchOwnBody();
         // A rebuilt body keeps its touches (no fresh collision), though not the Bullet body they
         // were seen with; a dying object's address may be reused, so its touches go.
         if (object->IsDestroyPending()) {
@@ -211,15 +214,22 @@ struct PhysicsWorld::Impl {
                 dynamics.addRigidBody(e->rigid);
             }
         }
+        object.GetTransform().WatchForBody();
         e->lastPosition = object.GetTransform().Position();
         e->lastRotation = object.GetTransform().Rotation();
+        if (body != nullptr) forcesPending = true;
         e->slot = live.size();
         live.push_back(e);
         entries[&object] = e;
     }
 
     // Fixed colliders follow their transforms; a simulated body moved by game code is teleported.
+    // Nothing to do while no watched pose was written: in held fire nothing but the step's own
+    // read-back moves a body, and a walk reads every body's object for it.
     void PushTransforms() {
+        const uint64_t writes = world.WatchedPoseWrites();
+        if (writes == pushedAtWrites) return;
+        pushedAtWrites = writes;
         for (Entry* e : live) {
             const Transform& t = e->object->GetTransform();
             if (t.Position() != e->lastPosition || t.Rotation() != e->lastRotation) {
@@ -290,6 +300,12 @@ struct PhysicsWorld::Impl {
     }
 
     World& world;
+    // The world's count of watched pose writes when every body last had its pose (a count that
+    // cannot be the world's first: the first walk always runs).
+    uint64_t pushedAtWrites = std::numeric_limits<uint64_t>::max();
+    // A force was added, or a body made (which may bring one added while it had none), since
+    // the last step took them: most steps have none, and looking reads every body's component.
+    bool forcesPending = false;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
@@ -415,6 +431,10 @@ glm::vec3 PhysicsWorld::VelocityOf(const RigidBody& body) const {
     return e == nullptr ? glm::vec3(0.0f) : ToGlm(e->rigid->getLinearVelocity());
 }
 
+void PhysicsWorld::ForceAdded() {
+    impl_->forcesPending = true;
+}
+
 void PhysicsWorld::SetVelocityOf(const RigidBody& body, glm::vec3 velocity) {
     impl_->BuildHeld();
     Impl::Entry* e = impl_->Find(body);
@@ -477,22 +497,29 @@ void PhysicsWorld::FixedStep(World& world, double step) {
     Impl& impl = *impl_;
     impl.BuildHeld();
     impl.PushTransforms();
-    for (Impl::Entry* e : impl.live) {
-        if (e->body == nullptr) continue;
-        const glm::vec3 force = e->body->PendingForce();
-        const glm::vec3 torque = e->body->PendingTorque();
-        // Nothing pending is the rule (a casing is pushed once): its body is then only read.
-        if (force != glm::vec3(0.0f) || torque != glm::vec3(0.0f)) {
-            e->rigid->applyCentralForce(ToBt(force));
-            e->rigid->applyTorque(ToBt(torque));
-            e->rigid->activate(true);
-            e->body->ClearPending();
+    if (impl.forcesPending) {
+        for (Impl::Entry* e : impl.live) {
+            if (e->body == nullptr) continue;
+            const glm::vec3 force = e->body->PendingForce();
+            const glm::vec3 torque = e->body->PendingTorque();
+            // Nothing pending is the rule (a casing is pushed once): its body is then only read.
+            if (force != glm::vec3(0.0f) || torque != glm::vec3(0.0f)) {
+                e->rigid->applyCentralForce(ToBt(force));
+                e->rigid->applyTorque(ToBt(torque));
+                e->rigid->activate(true);
+                e->body->ClearPending();
+            }
         }
+        impl.forcesPending = false;
     }
     const btScalar dt = static_cast<btScalar>(step);
     impl.dynamics.stepSimulation(dt, 1, dt);
     impl.dynamics.clearForces();
 
+    // The poses read back are the bodies' own, so they need no push; unless a body carries
+    // another below it, which the next push must move with it.
+    const bool pushed = impl.world.WatchedPoseWrites() == impl.pushedAtWrites;
+    bool carriesBodies = false;
     for (Impl::Entry* e : impl.live) {
         if (e->body == nullptr || !e->rigid->isActive()) continue;
         const btTransform& pose = e->rigid->getWorldTransform();
@@ -502,7 +529,9 @@ void PhysicsWorld::FixedStep(World& world, double step) {
         t.SetPosition(ToGlm(pose.getOrigin()) - r * e->offset);
         e->lastPosition = t.Position();
         e->lastRotation = t.Rotation();
+        carriesBodies |= t.WatchedBelow();
     }
+    if (pushed && !carriesBodies) impl.pushedAtWrites = impl.world.WatchedPoseWrites();
 
     // Gather the pairs that touch now; those that did not touch last step are new collisions.
     // Both lists are sorted vectors kept from step to step, so a steady step allocates nothing.

@@ -47,6 +47,9 @@ class PhysicsWorld final : public Subsystem {
     glm::vec3 VelocityOf(const RigidBody& body) const;
     void SetVelocityOf(const RigidBody& body, glm::vec3 velocity);
     glm::vec3 AngularVelocityOf(const RigidBody& body) const;
+    /// A body was given a force for the next step (RigidBody::AddForce): the step looks for
+    /// pending forces only after one of these, or after a body was made.
+    void ForceAdded();
     /// Whether the object's body is simulated this step: false once it has come to rest and
     /// gone to sleep (or when it has no body).
     bool IsAwake(const SceneObject& object) const;

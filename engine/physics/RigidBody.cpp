@@ -10,6 +10,7 @@ namespace engine {
 void RigidBody::AddForce(glm::vec3 force) {
     if (!IsActiveAndEnabled()) return;
     pendingForce_ += force;
+    if (World* world = Object().GetWorld()) PhysicsWorld::Of(*world).ForceAdded();
 }
 
 void RigidBody::AddRelativeForce(glm::vec3 localForce) {
@@ -20,6 +21,7 @@ void RigidBody::AddForceAtPosition(glm::vec3 force, glm::vec3 worldPoint) {
     if (!IsActiveAndEnabled()) return;
     pendingForce_ += force;
     pendingTorque_ += glm::cross(worldPoint - GetTransform().Position(), force);
+    if (World* world = Object().GetWorld()) PhysicsWorld::Of(*world).ForceAdded();
 }
 
 glm::vec3 RigidBody::Velocity() const {

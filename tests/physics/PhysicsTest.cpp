@@ -186,6 +186,89 @@ TEST_F(PhysicsTest, RemovedBodyStaysPutAndFollowsItsNewParent) {
     EXPECT_EQ(Physics().BodyCount(), before - 1);
 }
 
+// The physics reads a body's pose only when something it watches was written: the body's own
+// pose or an ancestor's. Whatever carries a collider, rays meet it where its transform says.
+TEST_F(PhysicsTest, AColliderIsMetWhereverWhatCarriesItTakesIt) {
+    using engine::SceneObject;
+    using engine::World;
+    struct Case {
+        const char* what;
+        SceneObject* (*place)(World& world);  // the box's parent (null: a root), made first
+        void (*move)(World& world, SceneObject& box);  // after a step with the box in place
+        int frames;                                    // fixed steps between the move and the look
+    };
+    const Case cases[] = {
+        {"a parent without a body moved", [](World& w) { return w.CreateObject("Parent"); },
+         [](World&, SceneObject& box) {
+             box.Parent()->GetTransform().SetPosition({4, 0, 0});
+         },
+         1},
+        {"a grandparent turned",
+         [](World& w) {
+             SceneObject* parent = w.CreateObject("Parent", w.CreateObject("Grand"));
+             parent->GetTransform().SetLocalPosition({2, 0, 0});
+             return parent;
+         },
+         [](World&, SceneObject& box) {
+             box.Parent()->Parent()->GetTransform().Rotate({0, 1, 0}, 180.0f, engine::Space::World);
+         },
+         1},
+        {"an ancestor scaled",
+         [](World& w) {
+             SceneObject* parent = w.CreateObject("Parent", w.CreateObject("Grand"));
+             parent->GetTransform().SetLocalPosition({1, 0, 0});
+             return parent;
+         },
+         [](World&, SceneObject& box) {
+             box.Parent()->Parent()->GetTransform().SetLocalScale(glm::vec3(3.0f));
+         },
+         1},
+        {"taken by a parent elsewhere, its local pose kept",
+         [](World&) -> SceneObject* { return nullptr; },
+         [](World& w, SceneObject& box) {
+             SceneObject* parent = w.CreateObject("Parent");
+             parent->GetTransform().SetPosition({5, 0, 0});
+             box.SetParent(parent);
+         },
+         1},
+        {"its parent given a parent elsewhere", [](World& w) { return w.CreateObject("Parent"); },
+         [](World& w, SceneObject& box) {
+             SceneObject* elsewhere = w.CreateObject("Elsewhere");
+             elsewhere->GetTransform().SetPosition({-3, 0, 0});
+             box.Parent()->SetParent(elsewhere);
+         },
+         1},
+        {"carried by a falling body",
+         [](World& w) {
+             SceneObject* faller = w.CreateObject("Faller");
+             faller->AddComponent<engine::RigidBody>();  // no collider: it meets nothing
+             return faller;
+         },
+         [](World&, SceneObject&) {}, 35},  // 0.7 s: 2.4 units down
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject* box = world.CreateObject("Box", c.place(world));
+        box->AddComponent<engine::Collider>(engine::Collider::Box({1, 1, 1}));
+        Frames(1, World::FIXED_STEP);
+        c.move(world, *box);
+        Frames(c.frames, World::FIXED_STEP);
+        const glm::vec3 at = box->GetTransform().Position();
+        ASSERT_GT(glm::length(at), 1.5f);  // moved clear of where it was
+        engine::RaycastHit hit;
+        ASSERT_TRUE(Physics().Raycast(at + glm::vec3(0, 20, 0), {0, -1, 0}, 100.0f, hit));
+        EXPECT_EQ(hit.object, box);
+        EXPECT_LT(glm::distance(hit.point, at), 1.0f);
+        EXPECT_FALSE(
+            Physics().Raycast({0, 0, -20}, {0, 0, 1}, 100.0f, hit));  // nothing left behind
+        SceneObject* root = box;
+        while (root->Parent() != nullptr)
+            root = root->Parent();
+        world.Destroy(root);
+        Frames(1);
+    }
+}
+
 TEST_F(PhysicsTest, ForceAtPointOffCentreTurnsTheBody) {
     engine::SceneObject* plank = Box("Plank", {0, 0, 0}, {2, 0.2f, 0.2f});
     auto* body = plank->AddComponent<engine::RigidBody>();
