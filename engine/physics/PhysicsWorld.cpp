@@ -664,6 +664,9 @@ void PhysicsWorld::FixedStep(World& world, double step) {
 
 void PhysicsWorld::ComponentDestroyed(Component& component) {
     impl_->Release(component.Object());
+    // Only a body's own parts make or change it: a shot's other dozen components need no look
+    // in the table of bodies.
+    if (As<Collider>(&component) == nullptr && As<RigidBody>(&component) == nullptr) return;
     auto it = impl_->entries.find(&component.Object());
     if (it == impl_->entries.end()) return;
     Impl::Entry& e = *it->second;
