@@ -39,10 +39,14 @@ constexpr uint8_t ComponentHooks() {
 /// `p` as a T, or null. A final T is known by its exact type, one comparison, where a dynamic
 /// cast walks the class tree of every candidate it turns down: the frame looks up components
 /// and subsystems by type a few dozen times, and those walks were a tenth of the game's own part.
+/// The type records are compared by address: every component and subsystem class is linked into
+/// the one program (the libraries are static, nothing is loaded later), so each has one record,
+/// and the comparison of two records compares their names letter by letter when they differ,
+/// which is nearly every time it is asked.
 template <class T, class Base>
 T* As(Base* p) {
     if constexpr (std::is_final_v<T>) {
-        return p != nullptr && typeid(*p) == typeid(T) ? static_cast<T*>(p) : nullptr;
+        return p != nullptr && &typeid(*p) == &typeid(T) ? static_cast<T*>(p) : nullptr;
     } else {
         return dynamic_cast<T*>(p);
     }
