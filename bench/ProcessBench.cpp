@@ -348,15 +348,20 @@ void CountersOf(benchmark::State& state, const FiringHold::Frame& frame) {
 // size with the draw calls and triangles the game's firing frame has (read from a pair of the
 // game's runs, as BM_OffscreenFrameFiring makes them), its mean over 210 frames.
 void BM_MinimalDrawFrame(benchmark::State& state) {
-    const std::string dir = bench::ScratchDir();
-    FiringHold hold(dir);
-    FiringHold::Frame game;
-    std::string failed = hold.FindHold();
-    if (failed.empty()) failed = hold.Measure(game);
-    if (!failed.empty()) {
-        state.SkipWithError(failed.c_str());
-        return;
+    // The game's counts are the same run after run: its repetitions read them once.
+    static FiringHold::Frame game;
+    static bool counted = false;
+    if (!counted) {
+        FiringHold hold(bench::ScratchDir());  // which it removes when done
+        std::string failed = hold.FindHold();
+        if (failed.empty()) failed = hold.Measure(game);
+        if (!failed.empty()) {
+            state.SkipWithError(failed.c_str());
+            return;
+        }
+        counted = true;
     }
+    const std::string dir = bench::ScratchDir();
     auto whole = [](double v) { return std::to_string(std::lround(v)); };
     const std::vector<std::string> args{"--frames",
                                         "210",
@@ -410,9 +415,20 @@ void BM_OffscreenFrameFiring(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_OffscreenFrameFiring)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+// The offscreen pair reads a frame's mean over 210 frames, one pair of runs an iteration; on this
+// machine's software renderer one such mean moves by a fifth from run to run. Its repetitions
+// take turns with the minimal program's (scripts/bench.sh), and each side's best is compared.
+BENCHMARK(BM_OffscreenFrameFiring)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 BENCHMARK(BM_FirstFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_MinimalDrawFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_MinimalDrawFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 BENCHMARK(BM_MinimalFirstPicture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_VersionRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FirstFrameOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

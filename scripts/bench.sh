@@ -39,6 +39,11 @@ for b in "${ALL[@]}"; do
       # BM_GamePlayCasingsFlying/1000 with BM_GamePlayBareBulletCasingsFlying/1000.
       key=$(echo "$b" | sed -E 's#/(repeats|iterations|manual_time)[^/]*##g; s#BareBullet##; s#GamePlayFrame#GamePlay#')
       if [ -z "${GROUP[$key]:-}" ]; then KEYS+=("$key"); GROUP[$key]="$b"; else GROUP[$key]+="|$b"; fi ;;
+    BM_OffscreenFrameFiring* | BM_MinimalDrawFrame*)
+      # The offscreen firing frame and the minimal program's frame of the same draws: a pair
+      # whose repetitions take turns, in three processes like the pairs above.
+      key=OffscreenFiring
+      if [ -z "${GROUP[$key]:-}" ]; then KEYS+=("$key"); GROUP[$key]="$b"; else GROUP[$key]+="|$b"; fi ;;
     *) SHARED+=("$b") ;;
   esac
 done
@@ -57,9 +62,10 @@ for key in "${KEYS[@]}"; do
   # A pair's repetitions take turns in a random order, so that the machine's load, which moves
   # from second to second here, falls on the game and its twin alike. The speed of this machine
   # also moves from minute to minute, and a process now and then loses milliseconds at once: a
-  # pair with a twin runs in three processes, and the table takes the middle one's ratio.
+  # pair with a twin or the minimal program runs in three processes, and the table takes the
+  # middle one's ratio.
   runs=1
-  case "${GROUP[$key]}" in *BareBullet*) [ "$QUICK" = 1 ] || runs=3 ;; esac
+  case "${GROUP[$key]}" in *BareBullet* | *MinimalDraw*) [ "$QUICK" = 1 ] || runs=3 ;; esac
   for k in $(seq "$runs"); do
     run_bench "own$i-$k" "^(${GROUP[$key]})\$" --benchmark_enable_random_interleaving=true
   done
