@@ -415,6 +415,8 @@ void BM_OffscreenFrameFiring(benchmark::State& state) {
 
 }  // namespace
 
+// A start-up pair's two sides, and the offscreen frame's, take turns (scripts/bench.sh): the
+// first picture's floor read 74 ms in one run and 57 ms in the next.
 // The offscreen pair reads a frame's mean over 210 frames, one pair of runs an iteration; on this
 // machine's software renderer one such mean moves by a fifth from run to run. Its repetitions
 // take turns with the minimal program's (scripts/bench.sh), and each side's best is compared.
@@ -429,10 +431,26 @@ BENCHMARK(BM_MinimalDrawFrame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3);
-BENCHMARK(BM_MinimalFirstPicture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_MinimalFirstPicture)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3);
 BENCHMARK(BM_VersionRun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_FirstFrameOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_FirstPictureMinimal)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_FirstPictureOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FirstFrameOffscreen)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3);
+BENCHMARK(BM_FirstPictureMinimal)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3);
+BENCHMARK(BM_FirstPictureOffscreen)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(3);
 BENCHMARK(BM_PeakMemoryHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PeakMemoryOffscreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -39,10 +39,12 @@ for b in "${ALL[@]}"; do
       # BM_GamePlayCasingsFlying/1000 with BM_GamePlayBareBulletCasingsFlying/1000.
       key=$(echo "$b" | sed -E 's#/(repeats|iterations|manual_time)[^/]*##g; s#BareBullet##; s#GamePlayFrame#GamePlay#')
       if [ -z "${GROUP[$key]:-}" ]; then KEYS+=("$key"); GROUP[$key]="$b"; else GROUP[$key]+="|$b"; fi ;;
-    BM_OffscreenFrameFiring* | BM_MinimalDrawFrame*)
-      # The offscreen firing frame and the minimal program's frame of the same draws: a pair
-      # whose repetitions take turns, in three processes like the pairs above.
-      key=OffscreenFiring
+    BM_OffscreenFrameFiring* | BM_MinimalDrawFrame* | BM_FirstPicture* | BM_FirstFrameOffscreen* | \
+      BM_MinimalFirstPicture*)
+      # The offscreen firing frame and the minimal program's frame of the same draws, and the
+      # two start-ups: pairs whose repetitions take turns, in three processes like the above.
+      case "$b" in BM_OffscreenFrameFiring* | BM_MinimalDrawFrame*) key=OffscreenFiring ;;
+        *) key=FirstPicture ;; esac
       if [ -z "${GROUP[$key]:-}" ]; then KEYS+=("$key"); GROUP[$key]="$b"; else GROUP[$key]+="|$b"; fi ;;
     *) SHARED+=("$b") ;;
   esac
@@ -65,7 +67,8 @@ for key in "${KEYS[@]}"; do
   # pair with a twin or the minimal program runs in three processes, and the table takes the
   # middle one's ratio.
   runs=1
-  case "${GROUP[$key]}" in *BareBullet* | *MinimalDraw*) [ "$QUICK" = 1 ] || runs=3 ;; esac
+  case "$key" in OffscreenFiring | FirstPicture) [ "$QUICK" = 1 ] || runs=3 ;; esac
+  case "${GROUP[$key]}" in *BareBullet*) [ "$QUICK" = 1 ] || runs=3 ;; esac
   for k in $(seq "$runs"); do
     run_bench "own$i-$k" "^(${GROUP[$key]})\$" --benchmark_enable_random_interleaving=true
   done
