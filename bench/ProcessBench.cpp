@@ -415,11 +415,10 @@ void BM_OffscreenFrameFiring(benchmark::State& state) {
 
 }  // namespace
 
-// A start-up pair's two sides, and the offscreen frame's, take turns (scripts/bench.sh): the
-// first picture's floor read 74 ms in one run and 57 ms in the next.
-// The offscreen pair reads a frame's mean over 210 frames, one pair of runs an iteration; on this
-// machine's software renderer one such mean moves by a fifth from run to run. Its repetitions
-// take turns with the minimal program's (scripts/bench.sh), and each side's best is compared.
+// The offscreen pairs, the firing frame's and the start-ups', run in repetitions that take turns
+// with their floor's (scripts/bench.sh), and each side's best is compared: one firing frame's
+// mean over 210 frames moves by a fifth from run to run on this machine's software renderer, and
+// the first picture's floor read 74 ms in one run and 57 ms in the next.
 BENCHMARK(BM_OffscreenFrameFiring)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
