@@ -21,6 +21,15 @@ void AddCompensated(double& sum, double& carry, double value) {
 namespace {
 World* currentWorld = nullptr;
 constexpr int MAX_FIXED_STEPS_PER_FRAME = 8;
+
+// The component's entry in the list of frame steps, found by its order without reading the
+// others; the list's end when it has none.
+std::vector<Updater>::iterator FindUpdater(std::vector<Updater>& list, const Component* c,
+                                           uint64_t order) {
+    const auto at = std::lower_bound(list.begin(), list.end(), order,
+                                     [](const Updater& u, uint64_t o) { return u.order < o; });
+    return at != list.end() && at->component == c ? at : list.end();
+}
 }  // namespace
 
 World::World(Platform& platform, Log& log, uint64_t seed)
@@ -202,10 +211,8 @@ void World::SetUpdateResting(Component& component, bool resting) {
     if (!component.started_ || component.destroyed_ || (component.hooks_ & HOOK_UPDATE) == 0)
         return;
     std::vector<Updater>& list = state_->updating;
-    const auto at =
-        std::lower_bound(list.begin(), list.end(), component.order_,
-                         [](const Updater& u, uint64_t order) { return u.order < order; });
-    if (at != list.end() && at->component == &component) at->resting = resting;
+    const auto at = FindUpdater(list, &component, component.order_);
+    if (at != list.end()) at->resting = resting;
 }
 
 void World::RemoveRoot(SceneObject& object) {
@@ -539,10 +546,8 @@ void World::FlushDestroyed() {
             std::vector<Updater>& list = state_->updating;
             for (Component* c : dead) {
                 if (!c->started_ || (c->hooks_ & HOOK_UPDATE) == 0) continue;
-                const auto at = std::lower_bound(
-                    list.begin(), list.end(), c->order_,
-                    [](const Updater& u, uint64_t order) { return u.order < order; });
-                if (at != list.end() && at->component == c) list.erase(at);
+                const auto at = FindUpdater(list, c, c->order_);
+                if (at != list.end()) list.erase(at);
             }
         }
         if (drawing) std::erase_if(state_->drawing, gone);
