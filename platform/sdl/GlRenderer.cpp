@@ -281,12 +281,28 @@ GlRenderer::~GlRenderer() {
     }
 }
 
-bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
-    if (!LinkMesh(litProgram_, MESH_FS, error)) return false;
-    if (!LinkMesh(unlitProgram_, Defining("UNLIT", MESH_FS).c_str(), error)) return false;
-    depthProgram_ = Link(Defining("DEPTH_ONLY", MESH_VS).c_str(), DEPTH_FS, error);
-    if (depthProgram_ == 0) return false;
+void GlRenderer::LinkSceneFor(const engine::DrawList& frame) {
+    if (sceneLinked_ || sceneFailed_) return;
+    if (frame_ <= 1 && frame.meshes.empty() && frame.renderTextures.empty()) return;
+    std::string error;
+    if (LinkMesh(litProgram_, MESH_FS, error) &&
+        LinkMesh(unlitProgram_, Defining("UNLIT", MESH_FS).c_str(), error)) {
+        depthProgram_ = Link(Defining("DEPTH_ONLY", MESH_VS).c_str(), DEPTH_FS, error);
+    }
+    if (depthProgram_ == 0) {
+        for (unsigned* program : {&litProgram_.id, &unlitProgram_.id}) {
+            if (*program != 0) gl::DeleteProgram(*program);
+            *program = 0;
+        }
+        sceneFailed_ = true;
+        sceneError_ = "the 3D view cannot be drawn: " + error;
+        return;
+    }
     depthViewProj_ = gl::GetUniformLocation(depthProgram_, "uViewProj");
+    sceneLinked_ = true;
+}
+
+bool GlRenderer::Init(const std::string& fontPath, std::string& error) {
     const char* uiShaders[3] = {UI_SHAPE_FS, UI_GLYPH_FS, UI_PICTURE_FS};
     for (int kind = 0; kind < 3; ++kind) {
         uiPrograms_[kind] = Link(UI_VS, uiShaders[kind], error);
@@ -565,6 +581,7 @@ void GlRenderer::FlushUi(const std::vector<UiVertex>& vertices, glm::ivec2 scree
 void GlRenderer::DrawScene(const engine::DrawCamera& camera,
                            const std::vector<engine::DrawMesh>& meshes,
                            const engine::DrawLighting& light, const FrameExtras& extras) {
+    if (!sceneLinked_) return;
     const glm::mat4 view = camera.view;
     glm::mat4 proj = camera.projection;
     proj = glm::translate(glm::mat4(1.0f), glm::vec3(extras.shake * 2.0f, 0.0f)) * proj;
@@ -775,6 +792,7 @@ void GlRenderer::DrawFrame(const engine::DrawList& frame, float pixelScale,
     blendedDrawCalls_ = 0;
     triangles_ = 0;
     blendedTriangles_ = 0;
+    LinkSceneFor(frame);
     DrawPictures(frame);
     gl::Viewport(0, 0, static_cast<int>(static_cast<float>(screen.x) * pixelScale),
                  static_cast<int>(static_cast<float>(screen.y) * pixelScale));

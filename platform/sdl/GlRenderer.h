@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/DrawList.h"
@@ -30,8 +31,17 @@ class GlRenderer {
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    /// Compiles the shaders and opens the font; the context must be current. False with a reason.
+    /// Compiles the interface's shaders and opens the font; the context must be current. False
+    /// with a reason.
     bool Init(const std::string& fontPath, std::string& error);
+
+    /// Whether the 3D view's programs are linked. They are not needed for a first picture without
+    /// a mesh (a splash, a menu), and on a software driver they are most of the shaders' cost:
+    /// they are linked for the frame after the first, or for the first frame that shows a mesh.
+    bool SceneProgramsLinked() const { return sceneLinked_; }
+    /// Why the 3D view's programs could not be linked, once; empty otherwise. Meshes are not
+    /// drawn after such a failure, the interface still is.
+    std::string TakeSceneError() { return std::exchange(sceneError_, std::string()); }
 
     /// Draws a frame into the bound framebuffer. The list's screen is the layout's size (pixels
     /// the game thinks in); the target is `pixelScale` times as large.
@@ -150,6 +160,8 @@ class GlRenderer {
     /// Hands what is drawn so far to the driver to rasterise (DrawScene says when).
     void HandOver();
     static bool LinkMesh(MeshProgram& program, const char* fragment, std::string& error);
+    /// Links the 3D view's programs the first time this frame needs them or a frame was drawn.
+    void LinkSceneFor(const engine::DrawList& frame);
 
     // Primitives in screen pixels (origin bottom left), scaled to the target by the current scale.
     void Rect(std::vector<UiVertex>& out, glm::vec2 min, glm::vec2 size, glm::vec4 fill,
@@ -162,6 +174,9 @@ class GlRenderer {
     MeshProgram litProgram_, unlitProgram_;
     unsigned depthProgram_ = 0;
     int depthViewProj_ = -1;
+    bool sceneLinked_ = false;
+    bool sceneFailed_ = false;
+    std::string sceneError_;
     unsigned uiPrograms_[3] = {0, 0, 0};  // rounded boxes, glyphs, pictures
     int uiTargets_[3] = {-1, -1, -1};
     unsigned uiVao_ = 0, uiVbo_ = 0;

@@ -500,6 +500,8 @@ void SdlPlatform::Render(const engine::DrawList& frame, engine::Log& log) {
     screenshots_.clear();
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     renderer_->DrawFrame(frame, 1.0f, extras);
+    if (std::string sceneError = renderer_->TakeSceneError(); !sceneError.empty())
+        log.Error("Renderer: " + sceneError);
     if (!capturePath_.empty()) {
         std::string error;
         // The name comes from a replay, which a player may have been handed: never through a

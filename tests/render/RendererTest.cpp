@@ -161,6 +161,27 @@ TEST_F(RendererTest, MeshSitsBetweenTheBackCanvasAndTheFrontCanvas) {
     EXPECT_LT(picture.Share({175, H - 20, 70, 6}, white), 0.05);
 }
 
+// A first picture of nothing but interface (the splash) links none of the 3D view's programs:
+// on a software driver they are most of the start-up's shader work. The next frame links them
+// ahead of need, and a mesh that turns up later is drawn as one there from the first would be.
+TEST_F(RendererTest, TheViewsProgramsWaitForTheFrameAfterAFirstPictureWithoutMeshes) {
+    engine::SceneObject* front = Canvas("Canvas", 0);
+    YellowText(front, "Title", {0.2f, 0.8f}, {400.0f, 160.0f}, "GUN", 140);
+    const Picture first = Frame("interface-only");
+    ASSERT_TRUE(first.Ok());
+    auto yellow = [](Rgb c) { return c.r > 150 && c.g > 150 && c.b < 80; };
+    EXPECT_GT(first.Share({14, 16, 100, 40}, yellow), 0.1) << "the text is drawn";
+    EXPECT_FALSE(device_->Renderer().SceneProgramsLinked());
+    (void)Frame("second");
+    EXPECT_TRUE(device_->Renderer().SceneProgramsLinked());
+
+    MainCamera({0.0f, 0.0f, -3.0f});
+    Box({0.0f, 0.0f, 0.0f}, {0.1f, 0.8f, 0.1f, 1.0f});
+    const Picture later = Frame("mesh-later");
+    ASSERT_TRUE(later.Ok());
+    EXPECT_GT(later.Share({W / 2 - 10, H / 2 - 10, 20, 20}, Greenish), 0.9);
+}
+
 // An emissive mesh shows its own colour, only brought to the screen's gamma: no light, no
 // highlight, every face alike; a lit one of the same colour beside it shades its faces apart.
 TEST_F(RendererTest, AnEmissiveMeshShowsItsColourUnlitAndALitOneIsShaded) {
