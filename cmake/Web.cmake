@@ -35,13 +35,13 @@ function(gunsim_warnings target)
   target_compile_options(${target} PRIVATE -Wno-dollar-in-identifier-extension)
 endfunction()
 
-# SDL2, SDL2_ttf (over freetype) and SDL2_mixer, static.
+# SDL2 and SDL2_ttf (over freetype), static. The sound is mixed by the game itself on SDL's
+# audio device, as on the desktop.
 add_library(gunsim_web_sdl INTERFACE)
 target_include_directories(gunsim_web_sdl SYSTEM INTERFACE ${GUNSIM_WEB_PREFIX}/include
   ${GUNSIM_WEB_PREFIX}/include/SDL2)
 target_link_libraries(gunsim_web_sdl INTERFACE ${GUNSIM_WEB_PREFIX}/lib/libSDL2_ttf.a
-  ${GUNSIM_WEB_PREFIX}/lib/libSDL2_mixer.a ${GUNSIM_WEB_PREFIX}/lib/libfreetype.a
-  ${GUNSIM_WEB_PREFIX}/lib/libSDL2.a)
+  ${GUNSIM_WEB_PREFIX}/lib/libfreetype.a ${GUNSIM_WEB_PREFIX}/lib/libSDL2.a)
 
 # Tests, benchmarks and fuzzers run natively; the wasm build is the game only.
 set(BUILD_TESTING OFF CACHE BOOL "" FORCE)

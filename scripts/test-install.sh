@@ -72,7 +72,7 @@ cpack --config "$BUILD/CPackConfig.cmake" -B "$scratch/package" >/dev/null
 deb="$(ls "$scratch"/package/gunsim_*.deb)"
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "  Depends: $depends"
-for lib in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libc6; do
+for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libfontconfig1 libc6; do
   grep -q "$lib" <<<"$depends" || fail "the .deb does not depend on $lib"
 done
 in_deb="$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '/$' | sed 's|^\./usr/||' | LC_ALL=C sort)"

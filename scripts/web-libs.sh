@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libraries the phone build links (SDL2, freetype, SDL2_ttf, SDL2_mixer, Bullet) for
+# Builds the libraries the phone build links (SDL2, freetype, SDL2_ttf, Bullet) for
 # wasm from Debian's own source packages, into a cache outside the work tree. The cache folder is
 # named after the source versions and this script, so a build is redone only when one of them
 # changes. Prints the install prefix as its last line.
@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 
 ROOT="${GUNSIM_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/gunsim-web}"
 JOBS="${GUNSIM_WEB_JOBS:-$(nproc)}"
-SOURCES=(libsdl2 freetype libsdl2-ttf libsdl2-mixer bullet)
+SOURCES=(libsdl2 freetype libsdl2-ttf bullet)
 OFFLINE=0
 [ "${1:-}" = "--offline" ] && OFFLINE=1
 
@@ -120,10 +120,6 @@ build freetype "$(srcdir freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 build sdl2_ttf "$(srcdir libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
   -DSDL2TTF_SAMPLES=OFF
-build sdl2_mixer "$(srcdir libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_SAMPLES=OFF \
-  -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
-  -DSDL2MIXER_MP3=OFF -DSDL2MIXER_OGG=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_WAVPACK=OFF \
-  -DSDL2MIXER_WAVE=ON
 build bullet "$(srcdir bullet)" -DBUILD_BULLET2_DEMOS=OFF -DBUILD_EXTRAS=OFF -DBUILD_UNIT_TESTS=OFF \
   -DBUILD_BULLET3=OFF -DBUILD_PYBULLET=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF \
   -DINSTALL_LIBS=ON -DINSTALL_CMAKE_FILES=ON -DUSE_GRAPHICAL_BENCHMARK=OFF -DBUILD_ENET=OFF \

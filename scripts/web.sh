@@ -7,7 +7,7 @@
 #   ./scripts/web.sh --port N        another port than 8080
 #   ./scripts/web.sh --build-only    build, print the folder of the page, serve nothing
 #
-# The libraries (SDL2, SDL2_ttf, SDL2_mixer, freetype, Bullet) are built from Debian's source
+# The libraries (SDL2, SDL2_ttf, freetype, Bullet) are built from Debian's source
 # packages into ~/.cache/gunsim-web once, and again only when their versions change.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -5,51 +5,76 @@
 
 #include "engine/Resources.h"
 #include "engine/audio/SoundData.h"
-#include "platform/sdl/MixerLibrary.h"
 
 namespace platform {
 namespace {
-constexpr int CHANNELS = 48;
+constexpr int VOICES = 48;
+constexpr int RATE = 44100;
+
+int Volume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * VoiceMixer::MAX_VOLUME));
 }
+}  // namespace
+
+class SdlAudio::Locked {
+  public:
+    explicit Locked(const SdlAudio& audio) : device_(audio.device_) {
+        SDL_LockAudioDevice(device_);
+    }
+    ~Locked() { SDL_UnlockAudioDevice(device_); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+
+  private:
+    SDL_AudioDeviceID device_;
+};
+
+SdlAudio::SdlAudio() : mixer_(VOICES) {}
 
 SdlAudio::~SdlAudio() {
-    if (!open_) return;
-    mix_->HaltChannel(-1);
-    for (auto& [key, converted] : chunks_)
-        mix_->FreeChunk(converted.chunk);
-    mix_->CloseAudio();
+    // Closing waits for the callback to end: the clips it reads are still here.
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+}
+
+void SdlAudio::Fill(void* self, Uint8* stream, int bytes) {
+    auto* audio = static_cast<SdlAudio*>(self);
+    const auto frames = static_cast<size_t>(bytes) / (2 * sizeof(int16_t));
+    audio->mixer_.Mix(reinterpret_cast<int16_t*>(stream), frames);
 }
 
 bool SdlAudio::Open(std::string& error, int samples) {
-    // Allow no changes: SDL converts to the hardware for us, so our buffers are always S16 stereo.
-    std::string missing;
-    mix_ = LoadMixer(missing);
-    if (mix_ == nullptr) {
-        error = "no sound: " + missing;
-        return false;
-    }
-    if (mix_->OpenAudioDevice(44100, AUDIO_S16SYS, 2, samples, nullptr, 0) != 0) {
+    // The device's rate may differ; the format and layout may not: SDL converts to the
+    // hardware, so the mixer always writes 16-bit stereo.
+    SDL_AudioSpec wanted{};
+    wanted.freq = RATE;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = static_cast<Uint16>(std::clamp(samples, 64, 8192));
+    wanted.callback = &SdlAudio::Fill;
+    wanted.userdata = this;
+    SDL_AudioSpec got{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &got, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (device_ == 0) {
         error = std::string("no sound: ") + SDL_GetError();
         return false;
     }
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    mix_->QuerySpec(&frequency, &format, &channels);
-    rate_ = frequency > 0 ? frequency : 44100;
-    mix_->AllocateChannels(CHANNELS);
-    open_ = true;
+    rate_ = got.freq > 0 ? got.freq : RATE;
+    mixer_.Reserve(got.samples);
+    SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
-Mix_Chunk* SdlAudio::ChunkFor(const std::shared_ptr<const engine::SoundData>& data) {
-    auto it = chunks_.find(data.get());
-    if (it != chunks_.end()) return it->second.chunk;
+const std::vector<int16_t>* SdlAudio::FramesFor(
+    const std::shared_ptr<const engine::SoundData>& data) {
+    auto it = clips_.find(data.get());
+    if (it != clips_.end()) return &it->second.frames;
     if (data->samples.empty() || data->sampleRate <= 0) return nullptr;
     Converted converted;
     converted.keep = data;
     // Linear resampling is plenty for clips made at the device's usual rate.
     const double step = static_cast<double>(data->sampleRate) / rate_;
     const auto frames = static_cast<size_t>(static_cast<double>(data->samples.size()) / step);
+    if (frames == 0) return nullptr;
     converted.frames.resize(frames * 2);
     for (size_t i = 0; i < frames; ++i) {
         const double at = static_cast<double>(i) * step;
@@ -61,67 +86,58 @@ Mix_Chunk* SdlAudio::ChunkFor(const std::shared_ptr<const engine::SoundData>& da
         converted.frames[2 * i] = v;
         converted.frames[2 * i + 1] = v;
     }
-    converted.chunk =
-        mix_->QuickLoadRaw(reinterpret_cast<Uint8*>(converted.frames.data()),
-                           static_cast<Uint32>(converted.frames.size() * sizeof(int16_t)));
-    if (converted.chunk == nullptr) return nullptr;
-    Mix_Chunk* chunk = converted.chunk;
-    chunks_.emplace(data.get(), std::move(converted));
-    return chunk;
+    return &clips_.emplace(data.get(), std::move(converted)).first->second.frames;
 }
 
 void SdlAudio::Play(int sourceId, const engine::AudioClip& clip, bool loop, float volume) {
-    if (!open_) return;
+    if (device_ == 0) return;
     const std::shared_ptr<const engine::SoundData> data = clip.Data();
     if (!data) return;
-    Mix_Chunk* chunk = ChunkFor(data);
-    if (chunk == nullptr) return;
+    const std::vector<int16_t>* frames = FramesFor(data);
+    if (frames == nullptr) return;
     Stop(sourceId);
-    const int channel = mix_->PlayChannelTimed(-1, chunk, loop ? -1 : 0, -1);
-    if (channel < 0) return;  // every voice busy: this sound is dropped, as a mixer does
-    mix_->Volume(channel,
-                 static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
-    // A channel belongs to the source that played on it last.
-    std::erase_if(channelOf_, [channel](const auto& entry) { return entry.second == channel; });
-    channelOf_[sourceId] = channel;
+    const Locked locked(*this);
+    const int voice = mixer_.Play(frames->data(), frames->size() / 2, loop, Volume(volume));
+    if (voice < 0) return;  // every voice busy: this sound is dropped, as a mixer does
+    // A voice belongs to the source that played on it last.
+    std::erase_if(voiceOf_, [voice](const auto& entry) { return entry.second == voice; });
+    voiceOf_[sourceId] = voice;
 }
 
 void SdlAudio::SetMasterVolume(float volume) {
-    if (!open_) return;
-    mix_->MasterVolume(
-        static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (device_ == 0) return;
+    const Locked locked(*this);
+    mixer_.SetMasterVolume(Volume(volume));
 }
 
 void SdlAudio::Pause(bool paused) {
-    if (!open_) return;
-    if (paused) {
-        mix_->Pause(-1);
-    } else {
-        mix_->Resume(-1);
-    }
+    if (device_ == 0) return;
+    const Locked locked(*this);
+    mixer_.Pause(paused);
 }
 
 int SdlAudio::Sounding() const {
-    if (!open_) return 0;
-    int sounding = 0;
-    const int channels = mix_->AllocateChannels(-1);
-    for (int channel = 0; channel < channels; ++channel)
-        sounding += mix_->Playing(channel) != 0 && mix_->Paused(channel) == 0 ? 1 : 0;
-    return sounding;
+    if (device_ == 0) return 0;
+    const Locked locked(*this);
+    return mixer_.Sounding();
 }
 
 void SdlAudio::StopAll() {
-    if (!open_) return;
-    mix_->HaltChannel(-1);
-    channelOf_.clear();
+    if (device_ == 0) return;
+    const Locked locked(*this);
+    mixer_.Halt(-1);
+    voiceOf_.clear();
 }
 
 void SdlAudio::Stop(int sourceId) {
-    if (!open_) return;
-    auto it = channelOf_.find(sourceId);
-    if (it == channelOf_.end()) return;
-    mix_->HaltChannel(it->second);
-    channelOf_.erase(it);
+    if (device_ == 0) return;
+    auto it = voiceOf_.find(sourceId);
+    if (it == voiceOf_.end()) return;
+    {
+        const Locked locked(*this);
+        mixer_.Halt(it->second);
+    }
+    voiceOf_.erase(it);
 }
 
 }  // namespace platform

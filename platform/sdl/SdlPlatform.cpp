@@ -24,7 +24,6 @@
 #include "platform/sdl/FontLookup.h"
 #include "platform/sdl/GlFunctions.h"
 #include "platform/sdl/LogoIcon.h"
-#include "platform/sdl/MixerLibrary.h"
 #include "platform/sdl/PngFile.h"
 
 namespace platform {
@@ -79,20 +78,6 @@ std::future<std::string> LookUpFont(const std::string& configured, std::string& 
                       [configured, &error] { return FindFontFile(configured, error); });
 }
 
-// The mixer library opened on a thread of its own where there are threads; the sound's start
-// takes it from there (or opens it itself, if there was none).
-std::future<void> OpenMixerAside() {
-#ifndef __EMSCRIPTEN__
-    try {
-        return std::async(std::launch::async, [] {
-            std::string ignored;  // the sound's start reports it
-            (void)LoadMixer(ignored);
-        });
-    } catch (const std::system_error&) {
-    }
-#endif
-    return {};
-}
 }  // namespace
 
 bool SdlPlatform::Open(std::string& error) {
@@ -155,10 +140,6 @@ bool SdlPlatform::Open(std::string& error) {
         error = std::string("the OpenGL driver lacks ") + missing;
         return false;
     }
-    // The mixer's library, with the thirty it brings, is opened beside the renderer's start (its
-    // shaders' compiling). Not earlier: beside the driver's loading the two took turns at the
-    // dynamic loader's lock and the window came later.
-    const std::future<void> mixerOpened = OpenMixerAside();
     const auto* rendererName = reinterpret_cast<const char*>(gl::GetString(GL_RENDERER));
     glRenderer_ = rendererName != nullptr ? rendererName : "";
     // Offscreen frames are pictures, not shown: no reason to wait for a display's refresh.

@@ -1,8 +1,9 @@
 #pragma once
-// The desktop platform: an SDL2 window with an OpenGL 3.3 core context, SDL2_mixer sound, SDL2_ttf
-// text, mouse, touch, keyboard and gamepad input, rumble. With `offscreen` it runs on SDL's
-// offscreen video driver (EGL, no display) with silent audio, for pictures in CI. It keeps the
-// same record as the headless platform so that the state dump reads alike in every mode.
+// The desktop platform: an SDL2 window with an OpenGL 3.3 core context, sound mixed on SDL's
+// audio device, SDL2_ttf text, mouse, touch, keyboard and gamepad input, rumble. With `offscreen`
+// it runs on SDL's offscreen video driver (EGL, no display) with silent audio, for pictures in CI.
+// It keeps the same record as the headless platform so that the state dump reads alike in every
+// mode.
 
 #include "engine/Platform.h"
 #include "engine/render/DrawList.h"
