@@ -1,8 +1,6 @@
 // gunsim-icon SIZE FILE [SIZE FILE ...]: writes the game's icon, drawn from its logo as the window
 // shows it, as square PNG pictures; the build runs it for the installed desktop icons.
 
-#include <SDL2/SDL_ttf.h>
-
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +10,7 @@
 
 #include "content/Logo.h"
 #include "platform/sdl/FontLookup.h"
+#include "platform/sdl/LateLibraries.h"
 #include "platform/sdl/LogoIcon.h"
 #include "platform/sdl/PngFile.h"
 
@@ -41,7 +40,10 @@ int main(int argc, char** argv) {
     std::string error;
     const std::string font = platform::FindFontFile({}, error);
     if (font.empty()) return Fail(error);
-    if (TTF_Init() != 0)
+    std::string missing;
+    const platform::TtfLibrary* ttf = platform::LoadTtf(missing);
+    if (ttf == nullptr) return Fail("cannot start the font engine: " + missing);
+    if (ttf->TTF_Init() != 0)
         return Fail(std::string("cannot start the font engine: ") + TTF_GetError());
     const platform::IconLook look{content::LOGO_TEXT, content::LOGO_INK, content::LOGO_GROUND};
     int code = 0;
@@ -61,6 +63,6 @@ int main(int argc, char** argv) {
             break;
         }
     }
-    TTF_Quit();
+    ttf->TTF_Quit();
     return code;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The include rules, checked on every include line of the files they govern:
 # - The renderer draws the frame's draw list and nothing else: its files may include the standard
-#   library, third-party headers, its own folder and, of the engine, only the draw list and the
-#   mesh data it carries. Nothing of the game, the ad SDK or the engine's scene objects.
+#   library, third-party headers (or the tables of functions that stand for them there,
+#   LateLibraries.h), its own folder and, of the engine, only the draw list and the mesh data it
+#   carries. Nothing of the game, the ad SDK or the engine's scene objects.
 # - Inside the game an include points one way between rooms: the screens (the dispatcher that
 #   routes every control's press) sit above the weapons, so nothing in game/weapons/ includes
 #   game/screens/. The weapons reach the dispatcher through game/weapons/FiringView.h.
@@ -48,7 +49,8 @@ renderer=(platform/sdl/GlRenderer.h platform/sdl/GlRenderer.cpp platform/sdl/Gly
   engine/render/DrawList.h engine/render/MeshData.h)
 for file in "${renderer[@]}"; do
   [ -f "$file" ] || { echo "check-includes: $file is gone; update the renderer's file list" >&2; status=1; continue; }
-  check "$file" '^(engine/render/DrawList\.h|engine/render/MeshData\.h|platform/sdl/Gl[A-Za-z]*\.h)$' '' \
+  check "$file" \
+    '^(engine/render/DrawList\.h|engine/render/MeshData\.h|platform/sdl/Gl[A-Za-z]*\.h|platform/sdl/LateLibraries\.h)$' '' \
     "the renderer includes HEADER; it may draw only the draw list"
 done
 

@@ -1,11 +1,10 @@
 #include "platform/sdl/FontLookup.h"
 
-#ifndef __EMSCRIPTEN__
-#include <fontconfig/fontconfig.h>
-#endif
 #include <unistd.h>
 
 #include <memory>
+
+#include "platform/sdl/LateLibraries.h"
 
 #ifndef GUNSIM_FONT
 #define GUNSIM_FONT ""
@@ -24,27 +23,33 @@ std::string AskFontconfig(std::string& error) {
     error = "the page has no font file at " + std::string(GUNSIM_FONT);
     return {};
 #else
+    std::string missing;
+    const FontconfigLibrary* fc = LoadFontconfig(missing);
+    if (fc == nullptr) {
+        error = "no fontconfig: " + missing;
+        return {};
+    }
     // Our own configuration rather than FcInitLoadConfigAndFonts' process-wide one: nothing is left
     // cached behind the game's back, and a leak check sees every allocation freed.
-    std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(),
-                                                                 FcConfigDestroy);
+    std::unique_ptr<FcConfig, decltype(fc->FcConfigDestroy)> config(fc->FcInitLoadConfigAndFonts(),
+                                                                    fc->FcConfigDestroy);
     if (!config) {
         error = "fontconfig found no configuration";
         return {};
     }
-    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> pattern(
-        FcNameParse(reinterpret_cast<const FcChar8*>(FONT_FAMILY)), FcPatternDestroy);
+    std::unique_ptr<FcPattern, decltype(fc->FcPatternDestroy)> pattern(
+        fc->FcNameParse(reinterpret_cast<const FcChar8*>(FONT_FAMILY)), fc->FcPatternDestroy);
     if (!pattern) {
         error = "fontconfig cannot read the pattern \"" + std::string(FONT_FAMILY) + "\"";
         return {};
     }
-    FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
+    fc->FcConfigSubstitute(config.get(), pattern.get(), FcMatchPattern);
+    fc->FcDefaultSubstitute(pattern.get());
     FcResult result = FcResultNoMatch;
-    std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)> match(
-        FcFontMatch(config.get(), pattern.get(), &result), FcPatternDestroy);
+    std::unique_ptr<FcPattern, decltype(fc->FcPatternDestroy)> match(
+        fc->FcFontMatch(config.get(), pattern.get(), &result), fc->FcPatternDestroy);
     FcChar8* file = nullptr;
-    if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch ||
+    if (!match || fc->FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch ||
         file == nullptr) {
         error = "fontconfig has no font for \"" + std::string(FONT_FAMILY) + "\"";
         return {};

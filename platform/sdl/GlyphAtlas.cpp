@@ -39,12 +39,18 @@ std::vector<uint32_t> DecodeUtf8(std::string_view text) {
 
 GlyphAtlas::~GlyphAtlas() {
     for (auto& [size, font] : fonts_)
-        TTF_CloseFont(font);
+        ttf_->TTF_CloseFont(font);
     if (texture_ != 0) gl::DeleteTextures(1, &texture_);
 }
 
 bool GlyphAtlas::Init(const std::string& fontPath, std::string& error) {
     fontPath_ = fontPath;
+    std::string missing;
+    ttf_ = LoadTtf(missing);
+    if (ttf_ == nullptr) {
+        error = "no font engine: " + missing;
+        return false;
+    }
     if (TTF_Font* probe = Font(24); probe == nullptr) {
         error = "cannot open the font " + fontPath + ": " + TTF_GetError();
         return false;
@@ -86,7 +92,8 @@ TTF_Font* GlyphAtlas::Font(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 4, 400);
     auto it = fonts_.find(pixelSize);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+    if (ttf_ == nullptr) return nullptr;
+    TTF_Font* font = ttf_->TTF_OpenFont(fontPath_.c_str(), pixelSize);
     if (font == nullptr) return nullptr;
     fonts_[pixelSize] = font;
     return font;
@@ -94,7 +101,7 @@ TTF_Font* GlyphAtlas::Font(int pixelSize) {
 
 int GlyphAtlas::LineHeight(int pixelSize) {
     TTF_Font* font = Font(pixelSize);
-    return font != nullptr ? TTF_FontHeight(font) : pixelSize;
+    return font != nullptr ? ttf_->TTF_FontHeight(font) : pixelSize;
 }
 
 int GlyphAtlas::Measure(std::string_view utf8, int pixelSize) {
@@ -121,14 +128,14 @@ const Glyph* GlyphAtlas::Get(uint32_t codepoint, int pixelSize) {
     if (font == nullptr || texture_ == 0) return nullptr;
     Glyph glyph;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (!TTF_GlyphIsProvided32(font, codepoint) ||
-        TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0) {
+    if (!ttf_->TTF_GlyphIsProvided32(font, codepoint) ||
+        ttf_->TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0) {
         if (codepoint == '?') return nullptr;
         return Get('?', pixelSize);
     }
     glyph.advance = advance;
     SDL_Surface* rendered =
-        TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
+        ttf_->TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
     if (rendered != nullptr) {
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(rendered);

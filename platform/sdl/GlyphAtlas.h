@@ -2,7 +2,7 @@
 // Glyphs of the DejaVu font rendered by SDL_ttf into one single-channel texture, so every label
 // of a frame draws in the same batch as the rectangles around it.
 
-#include <SDL2/SDL_ttf.h>
+#include "platform/sdl/LateLibraries.h"
 
 #include <cstdint>
 #include <map>
@@ -44,6 +44,7 @@ class GlyphAtlas {
     TTF_Font* Font(int pixelSize);
     void Clear();
 
+    const TtfLibrary* ttf_ = nullptr;  // set by Init
     std::string fontPath_;
     std::map<int, TTF_Font*> fonts_;
     std::map<std::pair<int, uint32_t>, Glyph> glyphs_;

@@ -1,10 +1,10 @@
 #include "platform/sdl/LogoIcon.h"
 
-#include <SDL2/SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+
+#include "platform/sdl/LateLibraries.h"
 
 namespace platform {
 namespace {
@@ -56,29 +56,35 @@ SurfacePtr DrawLogoIcon(const IconLook& look, int size, const std::string& fontF
     const size_t middle = (look.text.size() + 1) / 2;
     const std::string lines[2] = {look.text.substr(0, middle), look.text.substr(middle)};
 
-    using FontPtr = std::unique_ptr<TTF_Font, decltype(&TTF_CloseFont)>;
-    FontPtr probe(TTF_OpenFont(fontFile.c_str(), PROBE_POINTS), TTF_CloseFont);
+    std::string missing;
+    const TtfLibrary* ttf = LoadTtf(missing);
+    if (ttf == nullptr) {
+        error = "no font engine: " + missing;
+        return none;
+    }
+    using FontPtr = std::unique_ptr<TTF_Font, decltype(ttf->TTF_CloseFont)>;
+    FontPtr probe(ttf->TTF_OpenFont(fontFile.c_str(), PROBE_POINTS), ttf->TTF_CloseFont);
     if (!probe) {
         error = "cannot open the font " + fontFile + ": " + TTF_GetError();
         return none;
     }
-    TTF_SetFontStyle(probe.get(), TTF_STYLE_BOLD);
+    ttf->TTF_SetFontStyle(probe.get(), TTF_STYLE_BOLD);
     int widest = 1;
     for (const std::string& line : lines) {
         int w = 0, h = 0;
-        if (TTF_SizeUTF8(probe.get(), line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
+        if (ttf->TTF_SizeUTF8(probe.get(), line.c_str(), &w, &h) == 0) widest = std::max(widest, w);
     }
     const float room = static_cast<float>(size) * TEXT_SHARE;
     const float byWidth = room / static_cast<float>(widest);
-    const float byHeight = room / (2.0f * static_cast<float>(TTF_FontAscent(probe.get())));
+    const float byHeight = room / (2.0f * static_cast<float>(ttf->TTF_FontAscent(probe.get())));
     const int points = std::max(
         4, static_cast<int>(static_cast<float>(PROBE_POINTS) * std::min(byWidth, byHeight)));
-    FontPtr font(TTF_OpenFont(fontFile.c_str(), points), TTF_CloseFont);
+    FontPtr font(ttf->TTF_OpenFont(fontFile.c_str(), points), ttf->TTF_CloseFont);
     if (!font) {
         error = "cannot open the font " + fontFile + ": " + TTF_GetError();
         return none;
     }
-    TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
+    ttf->TTF_SetFontStyle(font.get(), TTF_STYLE_BOLD);
 
     SurfacePtr icon(SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_RGBA32),
                     SDL_FreeSurface);
@@ -89,13 +95,14 @@ SurfacePtr DrawLogoIcon(const IconLook& look, int size, const std::string& fontF
     FillPlate(*icon, look.ground);
 
     // Capital letters: the ascent is the height that shows, so the lines are set by it.
-    const int ascent = TTF_FontAscent(font.get());
+    const int ascent = ttf->TTF_FontAscent(font.get());
     const int gap = ascent / 8;
     const int top = (size - (2 * ascent + gap)) / 2;
     const SDL_Color ink{Channel(look.ink.r), Channel(look.ink.g), Channel(look.ink.b),
                         Channel(look.ink.a)};
     for (int i = 0; i < 2; ++i) {
-        SurfacePtr line(TTF_RenderUTF8_Blended(font.get(), lines[i].c_str(), ink), SDL_FreeSurface);
+        SurfacePtr line(ttf->TTF_RenderUTF8_Blended(font.get(), lines[i].c_str(), ink),
+                        SDL_FreeSurface);
         if (!line) {
             error = std::string("cannot draw the icon's text: ") + TTF_GetError();
             return none;

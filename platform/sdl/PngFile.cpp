@@ -1,10 +1,8 @@
 #include "platform/sdl/PngFile.h"
 
-#ifndef __EMSCRIPTEN__
-#include <png.h>
-#endif
-
 #include <string_view>
+
+#include "platform/sdl/LateLibraries.h"
 
 namespace platform {
 
@@ -25,6 +23,12 @@ bool EncodePng(int width, int height, const std::vector<uint8_t>& rgba, std::vec
         error = "no picture to write";
         return false;
     }
+    std::string missing;
+    const PngLibrary* lib = LoadPng(missing);
+    if (lib == nullptr) {
+        error = "no picture encoder: " + missing;
+        return false;
+    }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);
@@ -33,20 +37,21 @@ bool EncodePng(int width, int height, const std::vector<uint8_t>& rgba, std::vec
     const png_int_32 stride = static_cast<png_int_32>(width) * 4;
     // Asked once for the size, then written into a buffer of that size.
     png_alloc_size_t size = 0;
-    if (png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), stride, nullptr) == 0) {
-        error = std::string("cannot encode the picture: ") + image.message;
-        png_image_free(&image);
-        return false;
-    }
-    png.resize(size);
-    if (png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), stride, nullptr) ==
+    if (lib->png_image_write_to_memory(&image, nullptr, &size, 0, rgba.data(), stride, nullptr) ==
         0) {
         error = std::string("cannot encode the picture: ") + image.message;
-        png_image_free(&image);
+        lib->png_image_free(&image);
         return false;
     }
     png.resize(size);
-    png_image_free(&image);
+    if (lib->png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), stride,
+                                       nullptr) == 0) {
+        error = std::string("cannot encode the picture: ") + image.message;
+        lib->png_image_free(&image);
+        return false;
+    }
+    png.resize(size);
+    lib->png_image_free(&image);
     return true;
 #endif
 }

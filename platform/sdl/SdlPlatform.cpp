@@ -1,7 +1,5 @@
 #include "platform/sdl/SdlPlatform.h"
 
-#include <SDL2/SDL_ttf.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -23,6 +21,7 @@
 #include "platform/UrlOpener.h"
 #include "platform/sdl/FontLookup.h"
 #include "platform/sdl/GlFunctions.h"
+#include "platform/sdl/LateLibraries.h"
 #include "platform/sdl/LogoIcon.h"
 #include "platform/sdl/PngFile.h"
 
@@ -63,19 +62,23 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const SdlConfig& config, std::s
 }
 
 namespace {
-// The font file, looked up on a thread of its own where there are threads; `error` holds the
-// reason by the time an empty answer comes.
+// The font file, looked up on a thread of its own where there are threads, which then opens the
+// font engine's library too; `error` holds the reason by the time an empty answer comes.
 std::future<std::string> LookUpFont(const std::string& configured, std::string& error) {
+    auto lookUp = [configured, &error] {
+        std::string file = FindFontFile(configured, error);
+        std::string ignored;  // the font engine's start reports it
+        (void)LoadTtf(ignored);
+        return file;
+    };
 #ifndef __EMSCRIPTEN__
     try {
-        return std::async(std::launch::async,
-                          [configured, &error] { return FindFontFile(configured, error); });
+        return std::async(std::launch::async, lookUp);
     } catch (const std::system_error&) {
         // No thread to be had: looked up when asked for, on this one.
     }
 #endif
-    return std::async(std::launch::deferred,
-                      [configured, &error] { return FindFontFile(configured, error); });
+    return std::async(std::launch::deferred, lookUp);
 }
 
 }  // namespace
@@ -149,12 +152,18 @@ bool SdlPlatform::Open(std::string& error) {
     SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w > 0 && h > 0) screen_ = {w, h};
 
-    if (TTF_Init() != 0) {
+    const std::string fontFile = fontLookup.get();
+    std::string noEngine;
+    const TtfLibrary* ttf = LoadTtf(noEngine);
+    if (ttf == nullptr) {
+        error = "cannot start the font engine: " + noEngine;
+        return false;
+    }
+    if (ttf->TTF_Init() != 0) {
         error = std::string("cannot start the font engine: ") + TTF_GetError();
         return false;
     }
-    ttfStarted_ = true;
-    const std::string fontFile = fontLookup.get();
+    ttfStarted_ = ttf;
     if (fontFile.empty()) {
         error = fontError;
         return false;
@@ -199,7 +208,7 @@ SdlPlatform::~SdlPlatform() {
         SDL_GL_DeleteContext(context_);
     }
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    if (ttfStarted_) TTF_Quit();
+    if (ttfStarted_ != nullptr) ttfStarted_->TTF_Quit();
     if (sdlStarted_) SDL_Quit();
 }
 

@@ -30,6 +30,8 @@ class World;
 
 namespace platform {
 
+struct TtfLibrary;
+
 struct SdlConfig {
     bool offscreen = false;
     /// Keeps a window even when the game asks for full screen (work on a desktop).
@@ -174,7 +176,7 @@ class SdlPlatform : public engine::Platform {
     SDL_GLContext context_ = nullptr;
     SDL_GameController* pad_ = nullptr;
     bool sdlStarted_ = false;
-    bool ttfStarted_ = false;
+    const TtfLibrary* ttfStarted_ = nullptr;  // the font engine, once started
     // Owned by pointer so they go before the context and SDL itself.
     std::unique_ptr<GlRenderer> renderer_;
     std::unique_ptr<SdlAudio> audio_;

@@ -1,24 +1,75 @@
 // The font is looked up rather than assumed; the icon is the logo: the word in the logo's ink on a
 // plate of its ground with transparent corners; the player's full-screen choice wins over the
-// game's request for full screen at every start.
+// game's request for full screen at every start. The font's and the pictures' libraries are
+// opened when first needed, not with the program.
 
-#include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <stdlib.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "content/Logo.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "platform/sdl/FontLookup.h"
+#include "platform/sdl/LateLibraries.h"
 #include "platform/sdl/LogoIcon.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "tests/support/RunProcess.h"
 
 namespace {
+
+// The file names of every object loaded into this process.
+std::vector<std::string> LoadedObjects() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* into) {
+            static_cast<std::vector<std::string>*>(into)->emplace_back(
+                info->dlpi_name != nullptr ? info->dlpi_name : "");
+            return 0;
+        },
+        &names);
+    return names;
+}
+
+bool Loaded(const std::string& part) {
+    for (const std::string& name : LoadedObjects()) {
+        if (name.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Linked with the program they would be in the global scope that every symbol of the graphics
+// driver is looked up through. This test binary links the platform as the game does.
+TEST(LateLibrariesTest, TheFontsAndPicturesLibrariesAreOpenedWhenFirstAskedForAndNotBefore) {
+    struct Library {
+        const char* file;
+        bool (*load)(std::string&);
+    };
+    const Library libraries[] = {
+        {"libSDL2_ttf", [](std::string& e) { return platform::LoadTtf(e) != nullptr; }},
+        {"libfontconfig", [](std::string& e) { return platform::LoadFontconfig(e) != nullptr; }},
+        {"libpng16", [](std::string& e) { return platform::LoadPng(e) != nullptr; }},
+        {"libfreetype", nullptr},  // SDL2_ttf's and fontconfig's, with them
+    };
+    for (const Library& library : libraries)
+        EXPECT_FALSE(Loaded(library.file)) << library.file << " is loaded with the program";
+    for (const Library& library : libraries) {
+        if (library.load == nullptr) continue;
+        std::string error;
+        EXPECT_TRUE(library.load(error)) << library.file << ": " << error;
+        EXPECT_TRUE(Loaded(library.file)) << library.file;
+    }
+    EXPECT_TRUE(Loaded("libfreetype"));
+
+    std::string error;
+    EXPECT_EQ(platform::OpenLocalLibrary("libgunsim-not-there.so.0", error), nullptr);
+    EXPECT_NE(error.find("libgunsim-not-there.so.0"), std::string::npos) << error;
+}
 
 TEST(FontLookupTest, AConfiguredFileWinsAndAMissingOneFallsBackToFontconfig) {
     const std::string folder = testsupport::FreshFolder("font-lookup");
@@ -65,7 +116,9 @@ TEST(LogoIconTest, TheWordInTheLogosInkOnItsGroundWithRoundCorners) {
     std::string error;
     const std::string font = platform::FindFontFile({}, error);
     ASSERT_FALSE(font.empty()) << error;
-    ASSERT_EQ(TTF_Init(), 0);
+    const platform::TtfLibrary* ttf = platform::LoadTtf(error);
+    ASSERT_NE(ttf, nullptr) << error;
+    ASSERT_EQ(ttf->TTF_Init(), 0);
     const platform::IconLook look{content::LOGO_TEXT, content::LOGO_INK, content::LOGO_GROUND};
     for (const int size : {48, 256}) {
         platform::SurfacePtr icon = platform::DrawLogoIcon(look, size, font, error);
@@ -90,7 +143,7 @@ TEST(LogoIconTest, TheWordInTheLogosInkOnItsGroundWithRoundCorners) {
     platform::IconLook none = look;
     none.text.clear();
     EXPECT_FALSE(platform::DrawLogoIcon(none, 64, font, error));
-    TTF_Quit();
+    ttf->TTF_Quit();
 }
 
 }  // namespace
