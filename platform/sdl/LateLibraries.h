@@ -3,10 +3,11 @@
 // each is opened the first time it is asked for, local to itself, rather than with the program:
 // with what they bring (freetype, harfbuzz, glib, graphite2, pcre2, brotli, zlib) they were eleven
 // libraries of the program's global scope, and the graphics driver, loaded later, looks every
-// symbol it needs up through that whole scope: about 170,000 lookups more at each start, and their
-// loading before main. The font's libraries are opened on the thread that looks the font up,
-// beside the context's making; libpng only when a picture is first written. In the browser build
-// SDL2_ttf is linked in and its table points at it (it has no fontconfig and writes no pictures).
+// symbol it needs up through that whole scope: about 120,000 of the loader's probes at each start
+// (of a million), and their loading before main. The font's libraries are opened on the thread
+// that looks the font up, beside the context's making; libpng only when a picture is first
+// written. In the browser build SDL2_ttf is linked in and its table points at it (it has no
+// fontconfig and writes no pictures).
 
 #include <SDL2/SDL_ttf.h>
 #ifndef __EMSCRIPTEN__
