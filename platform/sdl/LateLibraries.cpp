@@ -45,10 +45,15 @@ void Find(void* library, const char* soname, const char* name, Function& slot,
     if (slot == nullptr && failure.empty()) failure = std::string(soname) + " lacks " + name;
 }
 
-#define GUNSIM_FIND(name) Find(library, soname, #name, loaded.table.name, loaded.failure);
-
+// Opened once, by the first call from any thread; `fill` finds the table's functions in it.
 template <class Table>
-const Table* Answer(const Loaded<Table>& loaded, std::string& error) {
+const Table* LoadOnce(const char* soname, void (*fill)(void*, const char*, Loaded<Table>&),
+                      std::string& error) {
+    static std::once_flag once;
+    static Loaded<Table> loaded;
+    std::call_once(once, [soname, fill] {
+        if (void* library = OpenLocalLibrary(soname, loaded.failure)) fill(library, soname, loaded);
+    });
     if (!loaded.failure.empty()) {
         error = loaded.failure;
         return nullptr;
@@ -58,42 +63,35 @@ const Table* Answer(const Loaded<Table>& loaded, std::string& error) {
 
 }  // namespace
 
+#define GUNSIM_FIND(name) Find(library, soname, #name, loaded.table.name, loaded.failure);
+
 // The sonames are those of Debian's runtime packages (libsdl2-ttf-2.0-0, libfontconfig1,
 // libpng16-16), which the game's package depends on by name.
 const TtfLibrary* LoadTtf(std::string& error) {
-    static std::once_flag once;
-    static Loaded<TtfLibrary> loaded;
-    std::call_once(once, [] {
-        const char* soname = "libSDL2_ttf-2.0.so.0";
-        if (void* library = OpenLocalLibrary(soname, loaded.failure)) {
+    return LoadOnce<TtfLibrary>(
+        "libSDL2_ttf-2.0.so.0",
+        [](void* library, const char* soname, Loaded<TtfLibrary>& loaded) {
             GUNSIM_TTF_FUNCTIONS(GUNSIM_FIND)
-        }
-    });
-    return Answer(loaded, error);
+        },
+        error);
 }
 
 const FontconfigLibrary* LoadFontconfig(std::string& error) {
-    static std::once_flag once;
-    static Loaded<FontconfigLibrary> loaded;
-    std::call_once(once, [] {
-        const char* soname = "libfontconfig.so.1";
-        if (void* library = OpenLocalLibrary(soname, loaded.failure)) {
+    return LoadOnce<FontconfigLibrary>(
+        "libfontconfig.so.1",
+        [](void* library, const char* soname, Loaded<FontconfigLibrary>& loaded) {
             GUNSIM_FONTCONFIG_FUNCTIONS(GUNSIM_FIND)
-        }
-    });
-    return Answer(loaded, error);
+        },
+        error);
 }
 
 const PngLibrary* LoadPng(std::string& error) {
-    static std::once_flag once;
-    static Loaded<PngLibrary> loaded;
-    std::call_once(once, [] {
-        const char* soname = "libpng16.so.16";
-        if (void* library = OpenLocalLibrary(soname, loaded.failure)) {
+    return LoadOnce<PngLibrary>(
+        "libpng16.so.16",
+        [](void* library, const char* soname, Loaded<PngLibrary>& loaded) {
             GUNSIM_PNG_FUNCTIONS(GUNSIM_FIND)
-        }
-    });
-    return Answer(loaded, error);
+        },
+        error);
 }
 
 #undef GUNSIM_FIND
