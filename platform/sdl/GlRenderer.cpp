@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -599,21 +600,46 @@ void GlRenderer::DrawScene(const engine::DrawCamera& camera,
     const bool perspective = proj[2][3] != 0.0f && proj[3][3] == 0.0f;
     const float tallest = perspective ? std::abs(proj[1][1]) : 0.0f;
 
+    // The view's six sides as planes in the world, each facing in (clip space's -w <= x, y, z
+    // <= w, from the rows of the matrix): a mesh whose bounding sphere lies wholly behind one of
+    // them can put no fragment on screen. In the minigun's fire nearly a third of the triangles
+    // handed over were of casings flying past the viewer or lying out of frame.
+    glm::vec4 sides[6];
+    for (int axis = 0; axis < 3; ++axis) {
+        const glm::vec4 row = glm::row(viewProj, axis);
+        sides[2 * axis] = glm::row(viewProj, 3) + row;
+        sides[2 * axis + 1] = glm::row(viewProj, 3) - row;
+    }
+    auto outOfView = [&](glm::vec3 centre, float radius) {
+        for (const glm::vec4& side : sides) {
+            const glm::vec3 facing(side);
+            // A hundredth of the sphere to spare, so that rounding never leaves out an edge.
+            if (glm::dot(facing, centre) + side.w < -radius * 1.01f * glm::length(facing))
+                return true;
+        }
+        return false;
+    };
+
     // The lists are kept from frame to frame, so that a frame like the last allocates nothing.
     std::vector<SceneItem>& opaque = opaque_;
     std::vector<SceneItem>& translucent = translucent_;
     opaque.clear();
     translucent.clear();
+    outOfView_ = 0;
     for (const engine::DrawMesh& shown : meshes) {
         if (!shown.mesh) continue;
         GpuMesh* gpu = Upload(shown.mesh);
         if (gpu == nullptr) continue;
-        const glm::vec4 viewPos = view * shown.model[3];
-        std::vector<SceneItem>& into =
-            gpu->translucent || shown.tint.a < 0.999f ? translucent : opaque;
         const glm::mat3 turn(shown.model);
         const float size = gpu->reach * std::max({glm::length(turn[0]), glm::length(turn[1]),
                                                   glm::length(turn[2])});
+        if (cullOutOfView_ && outOfView(glm::vec3(shown.model[3]), size)) {
+            ++outOfView_;
+            continue;
+        }
+        const glm::vec4 viewPos = view * shown.model[3];
+        std::vector<SceneItem>& into =
+            gpu->translucent || shown.tint.a < 0.999f ? translucent : opaque;
         const float distance = -viewPos.z - size;
         const bool small = distance > 0.0f && size * tallest < SMALL_ON_SCREEN * distance;
         into.push_back(

@@ -70,6 +70,11 @@ class GlRenderer {
     bool HandsOverInParts() const { return handOverInParts_; }
     /// Flushes the last frame made before its end.
     int LastHandOvers() const { return handOvers_; }
+    /// Whether meshes wholly outside the view are left out (on unless a test turns it off: what
+    /// lies outside the view draws no pixel, so the picture is the same either way).
+    void LeaveOutWhatIsOutOfView(bool on) { cullOutOfView_ = on; }
+    /// Meshes the last frame left out so (every instance counted).
+    int LastOutOfView() const { return outOfView_; }
 
   private:
     /// A mesh program and where its uniforms are.
@@ -204,6 +209,8 @@ class GlRenderer {
     int64_t blendedTriangles_ = 0;
     bool handOverInParts_ = false;
     int handOvers_ = 0;
+    bool cullOutOfView_ = true;
+    int outOfView_ = 0;
 };
 
 }  // namespace platform

@@ -328,6 +328,36 @@ TEST_F(RendererTest, HandingTheSceneOverInPartsChangesNoPixel) {
     EXPECT_EQ(parts.Changed(whole, whole.Whole(), 0), 0.0);
 }
 
+// A mesh wholly outside the view is not handed to the driver at all (casings fly past the viewer
+// by the dozen); one that only starts outside it, however far its middle lies out, still is.
+TEST_F(RendererTest, MeshesWhollyOutOfViewAreLeftOutAndNoPixelChanges) {
+    MainCamera({0.0f, 0.0f, -3.0f});  // sees about 3.1 m either side and 1.7 m up at z = 0
+    Shown(WhiteBox(0.6f), {}, glm::vec3(1.0f), {0.9f, 0.1f, 0.1f, 1.0f});
+    // Out to one side, behind the viewer, and a see-through one over the top.
+    Shown(WhiteBox(0.6f), {-6.0f, 0.0f, 0.0f}, glm::vec3(1.0f), {0.1f, 0.9f, 0.1f, 1.0f});
+    Shown(WhiteBox(0.6f), {0.0f, 0.0f, -6.0f}, glm::vec3(1.0f), {0.1f, 0.9f, 0.1f, 1.0f});
+    Shown(WhiteBox(0.6f), {0.0f, 5.0f, 0.0f}, glm::vec3(1.0f), {0.1f, 0.9f, 0.1f, 0.5f});
+    // A bar from x = 1.5 to 7.5 (the left of the picture, the camera looking along +Z): its middle
+    // is out of view, its near end is not.
+    Shown(WhiteBox(0.2f), {4.5f, 0.0f, 0.0f}, {30.0f, 1.0f, 1.0f}, {0.1f, 0.1f, 0.9f, 1.0f});
+
+    platform::GlRenderer& renderer = device_->Renderer();
+    renderer.LeaveOutWhatIsOutOfView(false);
+    const Picture everything = Frame("everything");
+    const int allCalls = device_->LastDrawCalls();
+    const int64_t allTriangles = device_->LastTriangles();
+    EXPECT_EQ(renderer.LastOutOfView(), 0);
+    renderer.LeaveOutWhatIsOutOfView(true);
+    const Picture inView = Frame("in-view");
+    EXPECT_EQ(renderer.LastOutOfView(), 3);
+    EXPECT_EQ(device_->LastDrawCalls(), allCalls - 3) << "each box its own mesh, its own call";
+    EXPECT_EQ(device_->LastTriangles(), allTriangles - 36);
+    ASSERT_TRUE(everything.Ok() && inView.Ok());
+    EXPECT_GT(inView.Share({W / 2 - 4, H / 2 - 4, 8, 8}, Reddish), 0.9);
+    EXPECT_GT(inView.Share({20, H / 2 - 1, 8, 2}, Bluish), 0.9) << "the bar's end is drawn";
+    EXPECT_EQ(inView.Changed(everything, everything.Whole(), 0), 0.0);
+}
+
 // Things a few pixels across (casings, a bullet) stay out of the depth-only pass; they must
 // still hide what is behind them and be hidden by what is in front, whichever is drawn first.
 TEST_F(RendererTest, ASmallMeshHidesAndIsHiddenWhicheverIsDrawnFirst) {
