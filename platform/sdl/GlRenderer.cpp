@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -600,24 +601,24 @@ void GlRenderer::DrawScene(const engine::DrawCamera& camera,
     const bool perspective = proj[2][3] != 0.0f && proj[3][3] == 0.0f;
     const float tallest = perspective ? std::abs(proj[1][1]) : 0.0f;
 
-    // The view's six sides as planes in the world, each facing in (clip space's -w <= x, y, z
-    // <= w, from the rows of the matrix): a mesh whose bounding sphere lies wholly behind one of
-    // them can put no fragment on screen. In the minigun's fire nearly a third of the triangles
-    // handed over were of casings flying past the viewer or lying out of frame.
+    // The view's six sides as planes in the world, each facing in and scaled to unit length
+    // (clip space's -w <= x, y, z <= w, from the rows of the matrix): a mesh whose bounding sphere
+    // lies wholly behind one of them can put no fragment on screen. In the minigun's fire nearly
+    // a third of the triangles handed over were of casings flying past the viewer or lying out of
+    // frame.
     glm::vec4 sides[6];
     for (int axis = 0; axis < 3; ++axis) {
         const glm::vec4 row = glm::row(viewProj, axis);
         sides[2 * axis] = glm::row(viewProj, 3) + row;
         sides[2 * axis + 1] = glm::row(viewProj, 3) - row;
     }
+    for (glm::vec4& side : sides)
+        side /= glm::length(glm::vec3(side));
     auto outOfView = [&](glm::vec3 centre, float radius) {
-        for (const glm::vec4& side : sides) {
-            const glm::vec3 facing(side);
-            // A hundredth of the sphere to spare, so that rounding never leaves out an edge.
-            if (glm::dot(facing, centre) + side.w < -radius * 1.01f * glm::length(facing))
-                return true;
-        }
-        return false;
+        // A hundredth of the sphere to spare, so that rounding never leaves out an edge.
+        return std::any_of(std::begin(sides), std::end(sides), [&](const glm::vec4& side) {
+            return glm::dot(glm::vec3(side), centre) + side.w < -radius * 1.01f;
+        });
     };
 
     // The lists are kept from frame to frame, so that a frame like the last allocates nothing.
