@@ -259,6 +259,19 @@ Outcome Shot(Step& step) {
     return Outcome::NextFrame;
 }
 
+Outcome Geometry(Step& step) {
+    if (!step.Host().geometry) {
+        return step.Fail(2, "geometry " + step.Arg(0) +
+                                ": a headless run draws nothing (run with --offscreen or in a "
+                                "window)");
+    }
+    std::string reason;
+    if (!step.Host().geometry(step.Arg(0), reason)) {
+        return step.Fail(2, "geometry " + step.Arg(0) + ": " + reason);
+    }
+    return Outcome::NextFrame;
+}
+
 Outcome Away(Step& step) {
     if (!step.Host().away) {
         return step.Fail(2,
@@ -337,6 +350,10 @@ const std::vector<Command>& Commands() {
          "writes the state dump to FILE inside --state-dir", State},
         {"shot", Args(1, 1).Check(CheckShotFile), "shot NAME",
          "takes a picture of the frame, NAME.png inside --capture-dir", Shot},
+        {"geometry", Args(1, 1).Check(CheckShotFile), "geometry NAME",
+         "writes the triangles the frame hands the graphics driver, NAME.txt inside --capture-dir "
+         "(the benchmarks draw them again)",
+         Geometry},
         {"away", Args(1, 1).Number(0, 0.0, 3600.0), "away SECONDS",
          "the window loses the focus for that long, then has it back (the game in a window)", Away},
     };

@@ -62,6 +62,8 @@ struct ReplayHost {
     std::function<void()> closeAd;
     /// Takes a picture of this frame under the capture folder.
     std::function<bool(const std::string&, std::string&)> shot;
+    /// Writes this frame's triangles, as handed to the driver, under the capture folder.
+    std::function<bool(const std::string&, std::string&)> geometry;
     /// The window loses the focus for that many seconds of real time, as when the player turns
     /// to another program; empty where there is no window to leave.
     std::function<void(double)> away;

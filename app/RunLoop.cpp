@@ -240,6 +240,7 @@ bool GameRun::Start(int& exitCode) {
         };
         host.closeAd = [] { adsdk::AdNetwork::Default()->CloseInterstitial(); };
         host.shot = backend.shot;
+        host.geometry = backend.geometry;
         host.away = backend.away;
         host.controlCentre = [&world](const std::string& name, glm::vec2& centre) {
             const std::optional<glm::vec2> found = engine::UiSystem::Of(world).ControlCentre(name);

@@ -42,6 +42,8 @@ struct RunBackend {
     std::function<double()> frameSeconds;
     /// The replay's `shot NAME`; empty: the command fails with a reason.
     std::function<bool(const std::string&, std::string&)> shot;
+    /// The replay's `geometry NAME`; empty: the command fails with a reason.
+    std::function<bool(const std::string&, std::string&)> geometry;
     /// The replay's `away SECONDS`; empty: the command fails with a reason.
     std::function<void(double)> away;
     /// After each frame: the first output (a picture) that could not be written, as a message

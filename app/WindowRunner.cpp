@@ -137,16 +137,29 @@ int RunWindow(const Options& options) {
     }
     backend.deterministic = offscreen;
     backend.endsByItself = offscreen;
-    backend.shot = [&device, &captureDir](const std::string& name, std::string& reason) {
+    // A file a replay's shot or geometry names: only a plain name, inside the capture folder.
+    auto captured = [&captureDir](const std::string& name, const char* suffix,
+                                  std::string& reason) -> std::string {
         if (captureDir.empty()) {
-            reason = "no --capture-dir to write pictures to";
-            return false;
+            reason = "no --capture-dir to write to";
+            return {};
         }
         if (!IsSafeFileName(name)) {
-            reason = "a picture name is letters, digits, \"_\", \"-\" and inner dots";
-            return false;
+            reason = "a file name is letters, digits, \"_\", \"-\" and inner dots";
+            return {};
         }
-        device->CaptureFrame((captureDir / (name + ".png")).string());
+        return (captureDir / (name + suffix)).string();
+    };
+    backend.shot = [&device, captured](const std::string& name, std::string& reason) {
+        std::string path = captured(name, ".png", reason);
+        if (path.empty()) return false;
+        device->CaptureFrame(std::move(path));
+        return true;
+    };
+    backend.geometry = [&device, captured](const std::string& name, std::string& reason) {
+        std::string path = captured(name, ".txt", reason);
+        if (path.empty()) return false;
+        device->RecordFrameGeometry(std::move(path));
         return true;
     };
 

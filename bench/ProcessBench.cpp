@@ -332,6 +332,29 @@ class FiringHold {
 
     long HoldFrame() const { return holdFrame_; }
 
+    /// Records `count` frames spread over the frames Measure takes (the replay's "geometry"),
+    /// into files it names in `files`; empty, or the reason a run failed.
+    std::string Record(int count, std::vector<std::string>& files) {
+        std::string replay = ReadFile(GUNSIM_SOURCE_DIR "/bench/replays/firing.replay");
+        // The lines after the hold run while it lasts; each record takes a frame of its own.
+        const int step = 210 / count;
+        replay += "\nwait " + std::to_string(29.0 / 60.0) + "\n";
+        files.clear();
+        for (int k = 0; k < count; ++k) {
+            const std::string name = "firing-" + std::to_string(k);
+            replay += "geometry " + name + "\nwait " + std::to_string((step - 1) / 60.0) + "\n";
+            files.push_back(dir_ + "/" + name + ".txt");
+        }
+        const std::string path = dir_ + "/firing-record.replay";
+        std::ofstream(path) << replay;
+        const bench::ChildRun run =
+            bench::RunGame({"--offscreen", "--replay", path, "--capture-dir", dir_});
+        if (!run.ok) return "the recording run failed: " + bench::Why(run);
+        for (const std::string& file : files)
+            if (!std::filesystem::exists(file)) return file + " was not written";
+        return {};
+    }
+
   private:
     std::string dir_;
     long holdFrame_ = 0;
@@ -389,6 +412,50 @@ void BM_MinimalDrawFrame(benchmark::State& state) {
     CountersOf(state, game);
 }
 
+// The floor under the offscreen firing frame that draws the same picture: the minimal program
+// drawing again seven frames the game recorded inside the hold, the very triangles it handed
+// the driver, from buffers made once, lit by the same fragment shader: no world, no physics, no
+// interface to lay out, nothing uploaded. Three ways (the minimal program's --way): as a plain
+// program would draw it (0), every opaque triangle put into depth first (1), and the game's way
+// (2); the lowest is the floor.
+void BM_MinimalSceneFrame(benchmark::State& state) {
+    // Its own folder, which the other benchmarks' holds do not remove when they end; this one
+    // goes as the process ends.
+    static FiringHold hold([] {
+        const std::string dir = bench::ScratchDir() + "-scene";
+        std::filesystem::create_directories(dir);
+        return dir;
+    }());
+    static std::vector<std::string> files;
+    static const std::string failed = hold.Record(7, files);
+    if (!failed.empty()) {
+        state.SkipWithError(failed.c_str());
+        return;
+    }
+    std::vector<std::string> args{"--frames", "210"};
+    for (const std::string& file : files) {
+        args.push_back("--scene");
+        args.push_back(file);
+    }
+    const char* ways[] = {"plain", "depth-first", "as-the-game"};
+    args.push_back("--way");
+    args.push_back(ways[state.range(0)]);
+    const std::string err = bench::ScratchDir() + "/minimal-scene.txt";
+    const std::regex summary("frame ([0-9.]+) ms mean, ([0-9.]+) triangles");
+    std::smatch m;
+    for (auto _ : state) {
+        const bench::ChildRun run = bench::RunProgram(GUNSIM_MINIMAL_DRAW, args, err);
+        const std::string text = ReadFile(err);
+        if (!run.ok || !std::regex_search(text, m, summary)) {
+            state.SkipWithError(
+                ("the minimal program gave no summary: " + bench::Why(run)).c_str());
+            return;
+        }
+        state.SetIterationTime(std::stod(m[1].str()) / 1000.0);
+        state.counters["triangles"] = std::stod(m[2].str());
+    }
+}
+
 // An offscreen frame at 1280x720 while the minigun fires, from pairs of runs of the firing
 // replay (FiringHold).
 void BM_OffscreenFrameFiring(benchmark::State& state) {
@@ -426,6 +493,12 @@ BENCHMARK(BM_OffscreenFrameFiring)
     ->Repetitions(3);
 BENCHMARK(BM_FirstFrameHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_MinimalDrawFrame)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK(BM_MinimalSceneFrame)
+    ->DenseRange(0, 2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)

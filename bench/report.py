@@ -151,8 +151,17 @@ def side_by_side(t, runs):
         per = [seconds(runs[n]) / c for n, c in zip(names, (1000, 10000, 50000))]
         t.add("bare frame, per object 1k/10k/50k", " / ".join(fmt_time(p) for p in per),
               "50k <= 2x 1k", verdict(per[2] <= 2.0 * per[0]))
-    ratio_row(t, runs, "offscreen firing frame / minimal SDL2+GL draw",
-              "BM_OffscreenFrameFiring", "BM_MinimalDrawFrame", 1.3)
+    # The floor drawing the game's own recorded frames, the best of its three ways (plain, all in
+    # depth first, the game's way); beside it, a flat frame of the same counts with no surface
+    # hidden behind another, which is cheaper than any way of drawing this scene.
+    best_of(SAMPLES + [runs], "BM_MinimalSceneFrame", (0, 1, 2))
+    ratio_row(t, runs, "offscreen firing frame / minimal draw of its recorded frames",
+              "BM_OffscreenFrameFiring", "BM_MinimalSceneFrame/best", 1.3)
+    for way, label in ((0, "plain"), (1, "all in depth first"), (2, "the game's way")):
+        ratio_row(t, runs, "  the same, drawn %s" % label,
+                  "BM_OffscreenFrameFiring", "BM_MinimalSceneFrame/%d" % way, None)
+    ratio_row(t, runs, "offscreen firing frame / minimal flat frame of its counts",
+              "BM_OffscreenFrameFiring", "BM_MinimalDrawFrame", None)
     # Process start to first picture, both sides' exits left out; spawn to exit beside it.
     ratio_row(t, runs, "offscreen first picture / minimal first picture",
               "BM_FirstPictureOffscreen", "BM_FirstPictureMinimal", 1.3)
@@ -176,6 +185,17 @@ def side_by_side(t, runs):
         n = runs[name]["allocs_per_frame"]
         t.add(label, "%.1f" % n, "0" if goal == 0 else "report",
               verdict(n <= 0.0) if goal == 0 else "-")
+
+
+def best_of(samples, name, ways):
+    """Adds NAME/best to each set of runs: the quickest of the ways that ran, the floor."""
+    for sample in samples:
+        ran = [sample[n] for n in ("%s/%d" % (name, w) for w in ways)
+               if n in sample and not sample[n].get("error_occurred")]
+        if ran:
+            sample[name + "/best"] = min(ran, key=seconds)
+        elif "%s/%d" % (name, ways[0]) in sample:
+            sample[name + "/best"] = sample["%s/%d" % (name, ways[0])]
 
 
 def main():

@@ -39,11 +39,11 @@ for b in "${ALL[@]}"; do
       # BM_GamePlayCasingsFlying/1000 with BM_GamePlayBareBulletCasingsFlying/1000.
       key=$(echo "$b" | sed -E 's#/(repeats|iterations|manual_time)[^/]*##g; s#BareBullet##; s#GamePlayFrame#GamePlay#')
       if [ -z "${GROUP[$key]:-}" ]; then KEYS+=("$key"); GROUP[$key]="$b"; else GROUP[$key]+="|$b"; fi ;;
-    BM_OffscreenFrameFiring* | BM_MinimalDrawFrame* | BM_FirstPicture* | BM_FirstFrameOffscreen* | \
-      BM_MinimalFirstPicture*)
-      # The offscreen firing frame and the minimal program's frame of the same draws, and the
-      # two start-ups: pairs whose repetitions take turns, in three processes like the above.
-      case "$b" in BM_OffscreenFrameFiring* | BM_MinimalDrawFrame*) key=OffscreenFiring ;;
+    BM_OffscreenFrameFiring* | BM_MinimalDrawFrame* | BM_MinimalSceneFrame* | BM_FirstPicture* | \
+      BM_FirstFrameOffscreen* | BM_MinimalFirstPicture*)
+      # The offscreen firing frame and the minimal program's frames (of the same counts, and of
+      # the same recorded triangles), and the two start-ups: pairs whose repetitions take turns, in three processes like the above.
+      case "$b" in BM_OffscreenFrameFiring* | BM_MinimalDrawFrame* | BM_MinimalSceneFrame*) key=OffscreenFiring ;;
         *) key=FirstPicture ;; esac
       if [ -z "${GROUP[$key]:-}" ]; then KEYS+=("$key"); GROUP[$key]="$b"; else GROUP[$key]+="|$b"; fi ;;
     *) SHARED+=("$b") ;;

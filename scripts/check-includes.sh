@@ -46,6 +46,7 @@ check() {
 # The renderer's files, and the two engine headers it may read (so that they stay plain data).
 renderer=(platform/sdl/GlRenderer.h platform/sdl/GlRenderer.cpp platform/sdl/GlyphAtlas.h
   platform/sdl/GlyphAtlas.cpp platform/sdl/GlFunctions.h platform/sdl/GlFunctions.cpp
+  platform/sdl/GlMeshShading.h
   engine/render/DrawList.h engine/render/MeshData.h)
 for file in "${renderer[@]}"; do
   [ -f "$file" ] || { echo "check-includes: $file is gone; update the renderer's file list" >&2; status=1; continue; }

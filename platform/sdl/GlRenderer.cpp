@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -15,6 +17,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshData.h"
 #include "platform/sdl/GlFunctions.h"
+#include "platform/sdl/GlMeshShading.h"
 
 namespace platform {
 namespace {
@@ -57,47 +60,6 @@ void main() {
 // The depth pass writes no colour.
 const char* DEPTH_FS = R"(#version 330 core
 void main() {
-}
-)";
-
-// Made twice, lit and with "#define UNLIT" for emissive meshes, which take their colour as it is:
-// llvmpipe runs both sides of a branch for every pixel, so one program with a switch lit every
-// flash and crack in vain. Both share the gamma on the way out.
-const char* MESH_FS = R"(#version 330 core
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-uniform vec3 uEye;
-uniform vec3 uKey;
-uniform vec3 uFill;
-uniform vec3 uKeyColor;
-uniform vec3 uFillColor;
-uniform vec3 uSky;
-uniform vec3 uGround;
-uniform float uSpecular;
-uniform float uShininess;
-uniform float uRim;
-uniform float uShine;
-out vec4 fragColor;
-void main() {
-    vec4 base = vColor;
-    vec3 lit = base.rgb;
-#ifndef UNLIT
-    {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 v = normalize(uEye - vWorld);
-        float key = max(dot(n, uKey), 0.0);
-        float fill = max(dot(n, uFill), 0.0);
-        vec3 ambient = mix(uGround, uSky, 0.5 + 0.5 * n.y);
-        vec3 h = normalize(uKey + v);
-        float spec = pow(max(dot(n, h), 0.0), uShininess) * key * uSpecular * uShine;
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * uRim;
-        lit = base.rgb * (ambient + key * uKeyColor + fill * uFillColor)
-            + uKeyColor * spec + vec3(rim);
-    }
-#endif
-    fragColor = vec4(pow(clamp(lit, 0.0, 1.0), vec3(1.0 / 2.2)), base.a);
 }
 )";
 
@@ -544,6 +506,7 @@ void GlRenderer::CollectUi(const engine::DrawList& frame, float pixelScale) {
 void GlRenderer::FlushUi(const std::vector<UiVertex>& vertices, glm::ivec2 screen,
                          float pixelScale) {
     if (vertices.empty()) return;
+    if (recording_ != nullptr) RecordUi(vertices);
     gl::Disable(GL_DEPTH_TEST);
     gl::DepthMask(GL_FALSE);
     gl::Disable(GL_CULL_FACE);
@@ -681,6 +644,7 @@ void GlRenderer::DrawScene(const engine::DrawCamera& camera,
     };
     collect(opaque, false);
     collect(translucent, true);
+    if (recording_ != nullptr) RecordScene(viewProj, eye, key, fill, light);
 
     gl::BindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)),
@@ -789,6 +753,7 @@ void GlRenderer::DrawScene(const engine::DrawCamera& camera,
             current = program;
         }
         gl::Uniform1f(program->shine, batch.mesh->shine);
+        if (recording_ != nullptr) RecordMeshes(batch);
         bind(batch);
         gl::DrawElementsInstanced(GL_TRIANGLES, batch.mesh->count, GL_UNSIGNED_INT, nullptr,
                                   static_cast<GLsizei>(batch.count));
@@ -813,6 +778,16 @@ void GlRenderer::HandOver() {
 void GlRenderer::DrawFrame(const engine::DrawList& frame, float pixelScale,
                            const FrameExtras& extras) {
     const glm::ivec2 screen = frame.screen;
+    recording_ = std::exchange(record_, nullptr);
+    if (recording_ != nullptr) {
+        recording_->assign("gunsim frame 1\nscreen ");
+        recording_->append(
+            std::to_string(static_cast<int>(static_cast<float>(screen.x) * pixelScale)));
+        recording_->append(" ");
+        recording_->append(
+            std::to_string(static_cast<int>(static_cast<float>(screen.y) * pixelScale)));
+        recording_->append("\n");
+    }
     ++frame_;
     drawCalls_ = 0;
     handOvers_ = 0;
@@ -830,6 +805,8 @@ void GlRenderer::DrawFrame(const engine::DrawList& frame, float pixelScale,
     FlushUi(back_, screen, pixelScale);
     DrawScene(frame.camera, frame.meshes, frame.lighting, extras);
     FlushUi(front_, screen, pixelScale);
+    if (recording_ != nullptr) recording_->append("end\n");
+    recording_ = nullptr;
 
     if (frame_ % 120 == 0) {
         // A picture no one but this renderer holds any more is not coming back.
@@ -844,6 +821,87 @@ void GlRenderer::DrawFrame(const engine::DrawList& frame, float pixelScale,
             } else {
                 ++it;
             }
+        }
+    }
+}
+
+// The recorded frame is text, a record a line, every number as "%.9g" (a float to the bit), in
+// the order the frame hands things over:
+//   gunsim frame 1
+//   screen W H                the target's size in pixels
+//   ui N                      N interface triangles, blended over what is there, no depth test;
+//                             3N lines "x y lx ly r g b a hx hy radius border": the place in
+//                             target pixels, then as UiVertex has it
+//   view M0 ... M15           the view-projection, column by column
+//   eye X Y Z / key X Y Z / fill X Y Z       the eye and the two lights' directions
+//   light KR KG KB FR FG FB SR SG SB GR GG GB SPECULAR SHININESS RIM
+//   mesh lit|unlit opaque|blended SHINE N D  N triangles, depth tested (opaque ones written),
+//                             D 1 where the depth pass drew them first: 3N lines
+//                             "x y z nx ny nz r g b a", in the world, the normal as the vertex
+//                             shader hands it on (not unit length), colour times tint
+//   end
+namespace {
+void AppendNumbers(std::string& out, std::initializer_list<float> numbers) {
+    char text[24];
+    const char* gap = "";
+    for (const float n : numbers) {
+        const int length = std::snprintf(text, sizeof text, "%s%.9g", gap, static_cast<double>(n));
+        out.append(text, static_cast<size_t>(length));
+        gap = " ";
+    }
+    out.push_back('\n');
+}
+}  // namespace
+
+void GlRenderer::RecordUi(const std::vector<UiVertex>& vertices) {
+    recording_->append("ui " + std::to_string(vertices.size() / 3) + "\n");
+    for (const UiVertex& v : vertices) {
+        AppendNumbers(*recording_,
+                      {v.position.x, v.position.y, v.local.x, v.local.y, v.color.r, v.color.g,
+                       v.color.b, v.color.a, v.shape.x, v.shape.y, v.shape.z, v.shape.w});
+    }
+}
+
+void GlRenderer::RecordScene(const glm::mat4& viewProj, glm::vec3 eye, glm::vec3 key,
+                             glm::vec3 fill, const engine::DrawLighting& light) {
+    std::string& out = *recording_;
+    out.append("view ");
+    const float* m = glm::value_ptr(viewProj);
+    AppendNumbers(out, {m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11],
+                        m[12], m[13], m[14], m[15]});
+    out.append("eye ");
+    AppendNumbers(out, {eye.x, eye.y, eye.z});
+    out.append("key ");
+    AppendNumbers(out, {key.x, key.y, key.z});
+    out.append("fill ");
+    AppendNumbers(out, {fill.x, fill.y, fill.z});
+    out.append("light ");
+    AppendNumbers(out,
+                  {light.keyColor.r, light.keyColor.g, light.keyColor.b, light.fillColor.r,
+                   light.fillColor.g, light.fillColor.b, light.skyAmbient.r, light.skyAmbient.g,
+                   light.skyAmbient.b, light.groundAmbient.r, light.groundAmbient.g,
+                   light.groundAmbient.b, light.specular, light.shininess, light.rim});
+}
+
+void GlRenderer::RecordMeshes(const SceneBatch& batch) {
+    const engine::MeshData& mesh = *batch.mesh->keep;
+    std::string& out = *recording_;
+    out.append(batch.emissive ? "mesh unlit " : "mesh lit ");
+    out.append(batch.translucent ? "blended " : "opaque ");
+    char shine[24];
+    std::snprintf(shine, sizeof shine, "%.9g ", static_cast<double>(batch.mesh->shine));
+    out.append(shine);
+    out.append(std::to_string(mesh.TriangleCount() * batch.count));
+    out.append(!batch.translucent && !batch.small ? " 1\n" : " 0\n");
+    for (size_t i = batch.first; i < batch.first + batch.count; ++i) {
+        const SceneInstance& instance = instances_[i];
+        const glm::mat3 normal(instance.normal0, instance.normal1, instance.normal2);
+        for (const uint32_t index : mesh.indices) {
+            const engine::Vertex& v = mesh.vertices[index];
+            const glm::vec4 world = instance.model * glm::vec4(v.position, 1.0f);
+            const glm::vec3 n = normal * v.normal;
+            const glm::vec4 c = v.color * instance.tint;
+            AppendNumbers(out, {world.x, world.y, world.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a});
         }
     }
 }

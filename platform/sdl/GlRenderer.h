@@ -75,6 +75,11 @@ class GlRenderer {
     void LeaveOutWhatIsOutOfView(bool on) { cullOutOfView_ = on; }
     /// Meshes the last frame left out so (every instance counted).
     int LastOutOfView() const { return outOfView_; }
+    /// The next frame drawn also writes, into `into`, every triangle it hands over for colour,
+    /// in the order it hands them over, with the view and the light (the form is written out
+    /// beside RecordMeshes): what any program drawing the same frame has to draw. For the
+    /// benchmarks' floor; one frame only, and `into` must outlive it.
+    void RecordNextFrame(std::string* into) { record_ = into; }
 
   private:
     /// A mesh program and where its uniforms are.
@@ -164,6 +169,10 @@ class GlRenderer {
     void FlushUi(const std::vector<UiVertex>& vertices, glm::ivec2 screen, float pixelScale);
     /// Hands what is drawn so far to the driver to rasterise (DrawScene says when).
     void HandOver();
+    void RecordUi(const std::vector<UiVertex>& vertices);
+    void RecordScene(const glm::mat4& viewProj, glm::vec3 eye, glm::vec3 key, glm::vec3 fill,
+                     const engine::DrawLighting& light);
+    void RecordMeshes(const SceneBatch& batch);
     static bool LinkMesh(MeshProgram& program, const char* fragment, std::string& error);
     /// Links the 3D view's programs the first time this frame needs them or a frame was drawn.
     void LinkSceneFor(const engine::DrawList& frame);
@@ -211,6 +220,8 @@ class GlRenderer {
     int handOvers_ = 0;
     bool cullOutOfView_ = true;
     int outOfView_ = 0;
+    std::string* record_ = nullptr;     // asked for the next frame
+    std::string* recording_ = nullptr;  // the frame being drawn's
 };
 
 }  // namespace platform

@@ -463,7 +463,8 @@ void SdlPlatform::Render(const engine::DrawList& frame, engine::Log& log) {
     // A window at rest (a menu nobody touches) would draw the same picture sixty times a second;
     // it keeps the one it shows instead, unless the window was uncovered or a picture is asked.
     if (!config_.offscreen && !exposed_ && shakeFrames_ == 0 && screenshots_.empty() &&
-        capturePath_.empty() && lastPresented_ && SamePicture(frame, *lastPresented_)) {
+        capturePath_.empty() && geometryPath_.empty() && lastPresented_ &&
+        SamePicture(frame, *lastPresented_)) {
         lastRenderMs_ = 0.0;
         return;
     }
@@ -489,6 +490,8 @@ void SdlPlatform::Render(const engine::DrawList& frame, engine::Log& log) {
     }
     screenshots_.clear();
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
+    std::string geometry;
+    if (!geometryPath_.empty()) renderer_->RecordNextFrame(&geometry);
     renderer_->DrawFrame(frame, 1.0f, extras);
     if (std::string sceneError = renderer_->TakeSceneError(); !sceneError.empty())
         log.Error("Renderer: " + sceneError);
@@ -503,6 +506,15 @@ void SdlPlatform::Render(const engine::DrawList& frame, engine::Log& log) {
             if (captureFailure_.empty()) captureFailure_ = "a picture is lost: " + error;
         }
         capturePath_.clear();
+    }
+    if (!geometryPath_.empty()) {
+        std::string error;
+        engine::OutputFileRules rules;  // a replay's name, as a picture's
+        rules.allowDevices = false;
+        if (!engine::WriteWholeFile(geometryPath_, geometry, error, rules) &&
+            captureFailure_.empty())
+            captureFailure_ = "a frame's triangles are lost: " + error;
+        geometryPath_.clear();
     }
     SDL_GL_SwapWindow(window_);
     if (config_.offscreen) gl::Finish();  // so the measured time is the frame's whole cost

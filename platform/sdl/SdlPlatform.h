@@ -108,6 +108,9 @@ class SdlPlatform : public engine::Platform {
     void PollInput(engine::World& world, engine::Input& input);
     /// Writes this frame's picture, at the window's size, to `path` when it is drawn.
     void CaptureFrame(std::string path) { capturePath_ = std::move(path); }
+    /// Writes the next frame's triangles, as the renderer hands them over, as text to `path`
+    /// (GlRenderer::RecordNextFrame); a failure is reported as a capture's is.
+    void RecordFrameGeometry(std::string path) { geometryPath_ = std::move(path); }
     /// The first captured picture that could not be written (which and why), then empty again.
     std::string TakeCaptureFailure() { return std::exchange(captureFailure_, {}); }
     /// Whether the window's close box (or the system) asked the game to end.
@@ -203,6 +206,7 @@ class SdlPlatform : public engine::Platform {
     std::map<int, int> heldControls_;  // gamepad/keyboard button -> touch id pressing a control
 
     std::string capturePath_;
+    std::string geometryPath_;
     std::string captureFailure_;
     struct Shot {
         std::string path;

@@ -5,7 +5,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <utility>
 #include <string>
 
@@ -242,6 +244,74 @@ TEST_F(RendererTest, TheFrameCountsTheTrianglesItSubmitsAndWhichAreBlended) {
     EXPECT_EQ(device_->LastTriangles(), 3 * boxTriangles + 2) << "the panel is one quad";
     EXPECT_EQ(device_->LastBlendedDrawCalls(), 2);
     EXPECT_EQ(device_->LastBlendedTriangles(), boxTriangles + 2);
+}
+
+// The benchmarks' floor draws again what the game recorded: the record must hold every triangle
+// the frame handed over, where it was in the world and whether it was blended, and one frame only.
+TEST_F(RendererTest, ARecordedFrameHoldsEveryTriangleItHandedOverAndOnlyThatFrame) {
+    MainCamera({0.0f, 0.0f, -3.0f});
+    const auto box = WhiteBox(0.3f);
+    Shown(box, {-0.8f, 0.0f, 0.0f}, glm::vec3(1.0f), {1.0f, 0.0f, 0.0f, 1.0f});
+    Shown(box, {0.8f, 0.0f, 0.0f}, glm::vec3(2.0f), {0.0f, 0.0f, 1.0f, 0.5f});
+    Widget(Canvas("Canvas", 0), "Panel", {0.5f, 0.2f}, {400.0f, 100.0f})
+        ->AddComponent<engine::Image>()
+        ->color = {0.1f, 0.1f, 0.9f, 1.0f};
+    const std::string path = folder_ + "/frame.txt";
+    device_->RecordFrameGeometry(path);
+    ASSERT_TRUE(Frame("recorded").Ok());
+
+    std::ifstream in(path);
+    ASSERT_TRUE(in) << path;
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "gunsim frame 1");
+    int64_t triangles = 0, blended = 0;
+    glm::vec3 low(1e9f), high(-1e9f);  // of the opaque red box's corners
+    glm::vec4 redColour(0.0f);
+    bool ended = false;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string word;
+        words >> word;
+        if (word == "end") {
+            ended = true;
+            break;
+        }
+        const bool mesh = word == "mesh";
+        if (!mesh && word != "ui") continue;
+        std::string light, blend, depthPass;
+        float shine = 0.0f;
+        int64_t n = 0;
+        if (mesh) words >> light >> blend >> shine;
+        words >> n;
+        ASSERT_TRUE(words) << line;
+        triangles += n;
+        if (!mesh || blend == "blended") blended += n;
+        for (int64_t v = 0; v < 3 * n; ++v) {
+            ASSERT_TRUE(std::getline(in, line));
+            std::istringstream numbers(line);
+            float x[10] = {};
+            for (float& f : x)
+                numbers >> f;
+            if (mesh && blend == "opaque") {
+                low = glm::min(low, glm::vec3(x[0], x[1], x[2]));
+                high = glm::max(high, glm::vec3(x[0], x[1], x[2]));
+                redColour = {x[6], x[7], x[8], x[9]};
+            }
+        }
+    }
+    EXPECT_TRUE(ended) << "the record ends with \"end\"";
+    EXPECT_EQ(triangles, device_->LastTriangles());
+    EXPECT_EQ(blended, device_->LastBlendedTriangles());
+    // The red box in the world: 0.3 across about x = -0.8, its colour times its tint.
+    EXPECT_NEAR(low.x, -0.95f, 1e-5f);
+    EXPECT_NEAR(high.x, -0.65f, 1e-5f);
+    EXPECT_NEAR(high.y - low.y, 0.3f, 1e-5f);
+    EXPECT_EQ(redColour, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+
+    std::filesystem::remove(path);
+    ASSERT_TRUE(Frame("not-recorded").Ok());
+    EXPECT_FALSE(std::filesystem::exists(path)) << "a record is of the one frame asked for";
 }
 
 // Where opaque meshes overlap, the nearest shows whichever was drawn first, and of two equally

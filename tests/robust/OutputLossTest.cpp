@@ -154,10 +154,12 @@ TEST(OutputLossTest, AReplayWritesOnlyInsideItsStateFolder) {
         {"wait 0.1\nstate /tmp/out.json\n", 2, "r.replay:2: \"/tmp/out.json\" is not a file name"},
         {"state .hidden\n", 2, "is not a file name"},
         {"shot ../picture\n", 2, "is not a file name"},
+        {"geometry ../frame\n", 2, "is not a file name"},
         // A pipe someone left at the name would hang the run or feed a reader: refused.
         {"state pipe.json\n", app::OUTPUT_FAILED_EXIT_CODE, "pipe.json: not a regular file"},
         // Headless runs draw nothing; the refusal says so instead of an empty reason.
         {"shot picture\n", 2, "a headless run draws no pictures"},
+        {"geometry frame\n", 2, "a headless run draws nothing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.replay);
