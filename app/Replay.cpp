@@ -246,30 +246,25 @@ Outcome Ad(Step& step) {
     return Outcome::NextFrame;
 }
 
-Outcome Shot(Step& step) {
-    if (!step.Host().shot) {
-        return step.Fail(2, "shot " + step.Arg(0) +
-                                ": a headless run draws no pictures (run with --offscreen or in a "
-                                "window)");
-    }
+// A command that has the frame written to a file by the host: the host's hook, or the reason
+// there is none.
+Outcome WrittenByHost(Step& step,
+                      const std::function<bool(const std::string&, std::string&)>& write,
+                      const char* headless) {
+    const std::string name = std::string(step.command.name) + " " + step.Arg(0);
+    if (!write)
+        return step.Fail(2, name + ": " + headless + " (run with --offscreen or in a window)");
     std::string reason;
-    if (!step.Host().shot(step.Arg(0), reason)) {
-        return step.Fail(2, "shot " + step.Arg(0) + ": " + reason);
-    }
+    if (!write(step.Arg(0), reason)) return step.Fail(2, name + ": " + reason);
     return Outcome::NextFrame;
 }
 
+Outcome Shot(Step& step) {
+    return WrittenByHost(step, step.Host().shot, "a headless run draws no pictures");
+}
+
 Outcome Geometry(Step& step) {
-    if (!step.Host().geometry) {
-        return step.Fail(2, "geometry " + step.Arg(0) +
-                                ": a headless run draws nothing (run with --offscreen or in a "
-                                "window)");
-    }
-    std::string reason;
-    if (!step.Host().geometry(step.Arg(0), reason)) {
-        return step.Fail(2, "geometry " + step.Arg(0) + ": " + reason);
-    }
-    return Outcome::NextFrame;
+    return WrittenByHost(step, step.Host().geometry, "a headless run draws nothing");
 }
 
 Outcome Away(Step& step) {

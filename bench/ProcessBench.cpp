@@ -367,6 +367,26 @@ void CountersOf(benchmark::State& state, const FiringHold::Frame& frame) {
     state.counters["blended_triangles"] = frame.blendedTriangles;
 }
 
+// Runs the minimal program once an iteration, its mean frame as the iteration's time; false
+// when a run gave no summary (the benchmark is then skipped with the reason).
+bool TimeMinimalFrames(benchmark::State& state, const std::vector<std::string>& args) {
+    const std::string err = bench::ScratchDir() + "/minimal.txt";
+    const std::regex summary("frame ([0-9.]+) ms mean(, ([0-9.]+) triangles)?");
+    std::smatch m;
+    for (auto _ : state) {
+        const bench::ChildRun run = bench::RunProgram(GUNSIM_MINIMAL_DRAW, args, err);
+        const std::string text = ReadFile(err);
+        if (!run.ok || !std::regex_search(text, m, summary)) {
+            state.SkipWithError(
+                ("the minimal program gave no summary: " + bench::Why(run)).c_str());
+            return false;
+        }
+        state.SetIterationTime(std::stod(m[1].str()) / 1000.0);
+        if (m[2].matched) state.counters["triangles"] = std::stod(m[3].str());
+    }
+    return true;
+}
+
 // The floor under the offscreen firing frame: the minimal program drawing a frame of the same
 // size with the draw calls and triangles the game's firing frame has (read from a pair of the
 // game's runs, as BM_OffscreenFrameFiring makes them), its mean over 210 frames.
@@ -384,7 +404,6 @@ void BM_MinimalDrawFrame(benchmark::State& state) {
         }
         counted = true;
     }
-    const std::string dir = bench::ScratchDir();
     auto whole = [](double v) { return std::to_string(std::lround(v)); };
     const std::vector<std::string> args{"--frames",
                                         "210",
@@ -396,20 +415,7 @@ void BM_MinimalDrawFrame(benchmark::State& state) {
                                         whole(game.blendedDraws),
                                         "--blended-triangles",
                                         whole(game.blendedTriangles)};
-    const std::string err = dir + "/minimal.txt";
-    const std::regex summary("frame ([0-9.]+) ms mean");
-    std::smatch m;
-    for (auto _ : state) {
-        const bench::ChildRun run = bench::RunProgram(GUNSIM_MINIMAL_DRAW, args, err);
-        const std::string text = ReadFile(err);
-        if (!run.ok || !std::regex_search(text, m, summary)) {
-            state.SkipWithError(
-                ("the minimal program gave no summary: " + bench::Why(run)).c_str());
-            return;
-        }
-        state.SetIterationTime(std::stod(m[1].str()) / 1000.0);
-    }
-    CountersOf(state, game);
+    if (TimeMinimalFrames(state, args)) CountersOf(state, game);
 }
 
 // The floor under the offscreen firing frame that draws the same picture: the minimal program
@@ -440,20 +446,7 @@ void BM_MinimalSceneFrame(benchmark::State& state) {
     const char* ways[] = {"plain", "depth-first", "as-the-game"};
     args.push_back("--way");
     args.push_back(ways[state.range(0)]);
-    const std::string err = bench::ScratchDir() + "/minimal-scene.txt";
-    const std::regex summary("frame ([0-9.]+) ms mean, ([0-9.]+) triangles");
-    std::smatch m;
-    for (auto _ : state) {
-        const bench::ChildRun run = bench::RunProgram(GUNSIM_MINIMAL_DRAW, args, err);
-        const std::string text = ReadFile(err);
-        if (!run.ok || !std::regex_search(text, m, summary)) {
-            state.SkipWithError(
-                ("the minimal program gave no summary: " + bench::Why(run)).c_str());
-            return;
-        }
-        state.SetIterationTime(std::stod(m[1].str()) / 1000.0);
-        state.counters["triangles"] = std::stod(m[2].str());
-    }
+    TimeMinimalFrames(state, args);
 }
 
 // An offscreen frame at 1280x720 while the minigun fires, from pairs of runs of the firing
