@@ -57,7 +57,7 @@ std::string UsageText() {
            "  --log-out FILE|-     write the log (FRAME<TAB>LEVEL<TAB>TEXT)\n"
            "  --log-level LEVEL    debug, info (default) or error\n"
            "  --state-out FILE|-   write the game state as JSON at exit\n"
-           "  --capture-dir DIR    where the replay's shot command writes pictures\n"
+           "  --capture-dir DIR    where the replay's shot and geometry commands write\n"
            "  --state-dir DIR      where the replay's state command writes (default: here)\n"
            "  --developer          add the developer keys to the gameplay scene\n"
            "  --ad-latency S       seconds from an ad request to its answer (default 0.25)\n"
