@@ -220,16 +220,29 @@ class OffscreenOutput : public ::testing::Test {
     }
 };
 
+// A picture, and a frame's triangles written for the benchmarks, go the same way.
 TEST_F(OffscreenOutput, APictureThatDoesNotFitFailsTheRunAndLeavesNoPart) {
-    const std::string dir = testsupport::FreshFolder("picture-fsize");
-    ProcessFaults faults;
-    faults.fileSizeLimit = 200;
-    const auto run = Play(dir, "wait 0.1\nshot first\nwait 0.1\nshot second\n", {}, faults);
-    if (NoDisplay(run)) GTEST_SKIP() << run.err;
-    EXPECT_EQ(run.exitCode, app::OUTPUT_FAILED_EXIT_CODE) << run.err;
-    EXPECT_TRUE(Has(run.err, "a picture is lost: cannot write " + dir + "/pictures/first.png"))
-        << run.err;
-    EXPECT_TRUE(Names(dir + "/pictures").empty()) << "a part of a picture was left";
+    struct Case {
+        const char* command;
+        const char* suffix;
+        const char* lost;
+    };
+    for (const Case& c : {Case{"shot", ".png", "a picture is lost"},
+                          Case{"geometry", ".txt", "a frame's triangles are lost"}}) {
+        SCOPED_TRACE(c.command);
+        const std::string dir = testsupport::FreshFolder(std::string(c.command) + "-fsize");
+        ProcessFaults faults;
+        faults.fileSizeLimit = 200;
+        const std::string command = c.command;
+        const auto run = Play(
+            dir, "wait 0.1\n" + command + " first\nwait 0.1\n" + command + " second\n", {}, faults);
+        if (NoDisplay(run)) GTEST_SKIP() << run.err;
+        EXPECT_EQ(run.exitCode, app::OUTPUT_FAILED_EXIT_CODE) << run.err;
+        EXPECT_TRUE(Has(
+            run.err, std::string(c.lost) + ": cannot write " + dir + "/pictures/first" + c.suffix))
+            << run.err;
+        EXPECT_TRUE(Names(dir + "/pictures").empty()) << "a part of a file was left";
+    }
 }
 
 TEST_F(OffscreenOutput, AFolderThePlayerCannotWriteEndsTheRunAtTheFirstPicture) {
