@@ -470,8 +470,30 @@ std::string Defining(const char* name, const char* source) {
                                       std::string("#define ") + name + "\n");
 }
 
+// A mesh program and where its uniforms are, looked up once as the game does.
+struct RecordedMeshProgram {
+    GLuint id = 0;
+    GLint viewProj = -1, eye = -1, key = -1, fill = -1, colours[4] = {-1, -1, -1, -1},
+          specular = -1, shininess = -1, rim = -1, shine = -1;
+    explicit RecordedMeshProgram(GLuint program) : id(program) {
+        viewProj = glGetUniformLocation(id, "uViewProj");
+        eye = glGetUniformLocation(id, "uEye");
+        key = glGetUniformLocation(id, "uKey");
+        fill = glGetUniformLocation(id, "uFill");
+        const char* names[] = {"uKeyColor", "uFillColor", "uSky", "uGround"};
+        for (int i = 0; i < 4; ++i)
+            colours[i] = glGetUniformLocation(id, names[i]);
+        specular = glGetUniformLocation(id, "uSpecular");
+        shininess = glGetUniformLocation(id, "uShininess");
+        rim = glGetUniformLocation(id, "uRim");
+        shine = glGetUniformLocation(id, "uShine");
+    }
+};
+
 struct RecordedPrograms {
-    GLuint lit = 0, unlit = 0, depth = 0, ui = 0;
+    RecordedMeshProgram lit, unlit, depth;
+    GLuint ui = 0;
+    GLint uiTarget = -1;
 };
 
 void DrawIndexed(const RecordedDraw& draw) {
@@ -491,22 +513,21 @@ void DrawRecorded(const RecordedFrame& frame, const RecordedPrograms& programs, 
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDepthFunc(GL_LEQUAL);
-    for (const GLuint program : {programs.lit, programs.unlit, programs.depth}) {
-        glUseProgram(program);
-        glUniformMatrix4fv(glGetUniformLocation(program, "uViewProj"), 1, GL_FALSE, frame.viewProj);
-        if (program == programs.depth) continue;
-        glUniform3fv(glGetUniformLocation(program, "uEye"), 1, frame.eye);
-        glUniform3fv(glGetUniformLocation(program, "uKey"), 1, frame.key);
-        glUniform3fv(glGetUniformLocation(program, "uFill"), 1, frame.fill);
-        const char* colours[] = {"uKeyColor", "uFillColor", "uSky", "uGround"};
+    for (const RecordedMeshProgram* program : {&programs.lit, &programs.unlit, &programs.depth}) {
+        glUseProgram(program->id);
+        glUniformMatrix4fv(program->viewProj, 1, GL_FALSE, frame.viewProj);
+        if (program == &programs.depth) continue;
+        glUniform3fv(program->eye, 1, frame.eye);
+        glUniform3fv(program->key, 1, frame.key);
+        glUniform3fv(program->fill, 1, frame.fill);
         for (int i = 0; i < 4; ++i)
-            glUniform3fv(glGetUniformLocation(program, colours[i]), 1, frame.light + 3 * i);
-        glUniform1f(glGetUniformLocation(program, "uSpecular"), frame.light[12]);
-        glUniform1f(glGetUniformLocation(program, "uShininess"), frame.light[13]);
-        glUniform1f(glGetUniformLocation(program, "uRim"), frame.light[14]);
+            glUniform3fv(program->colours[i], 1, frame.light + 3 * i);
+        glUniform1f(program->specular, frame.light[12]);
+        glUniform1f(program->shininess, frame.light[13]);
+        glUniform1f(program->rim, frame.light[14]);
     }
     glUseProgram(programs.ui);
-    glUniform2f(glGetUniformLocation(programs.ui, "uTarget"), static_cast<float>(frame.width),
+    glUniform2f(programs.uiTarget, static_cast<float>(frame.width),
                 static_cast<float>(frame.height));
     size_t handOverBefore = frame.draws.size();
     if (way != Way::PLAIN) {
@@ -514,7 +535,7 @@ void DrawRecorded(const RecordedFrame& frame, const RecordedPrograms& programs, 
         glDisable(GL_BLEND);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         glEnable(GL_CULL_FACE);
-        glUseProgram(programs.depth);
+        glUseProgram(programs.depth.id);
         glBindVertexArray(frame.meshVao);
         for (const RecordedDraw& draw : frame.draws)
             if (draw.kind != RecordedDraw::UI && !draw.blended &&
@@ -553,9 +574,10 @@ void DrawRecorded(const RecordedFrame& frame, const RecordedPrograms& programs, 
             } else {
                 glDisable(GL_BLEND);
             }
-            const GLuint program = draw.kind == RecordedDraw::LIT ? programs.lit : programs.unlit;
-            glUseProgram(program);
-            glUniform1f(glGetUniformLocation(program, "uShine"), draw.shine);
+            const RecordedMeshProgram& program =
+                draw.kind == RecordedDraw::LIT ? programs.lit : programs.unlit;
+            glUseProgram(program.id);
+            glUniform1f(program.shine, draw.shine);
             glBindVertexArray(frame.meshVao);
         }
         if (draw.kind == RecordedDraw::UI)
@@ -658,11 +680,13 @@ int main(int argc, char** argv) {
                          recorded[i].meshIndices.data(), GL_STATIC_DRAW);
             recorded[i].uiVao = VertexArray(recorded[i].ui, {2, 2, 4, 4});
         }
+        const GLuint ui = Program(RECORDED_UI_VERTEX, RECORDED_UI_FRAGMENT);
         const RecordedPrograms programs{
-            Program(RECORDED_MESH_VERTEX, platform::MESH_FS),
-            Program(RECORDED_MESH_VERTEX, Defining("UNLIT", platform::MESH_FS).c_str()),
-            Program(RECORDED_DEPTH_VERTEX, EMPTY_FRAGMENT),
-            Program(RECORDED_UI_VERTEX, RECORDED_UI_FRAGMENT)};
+            RecordedMeshProgram(Program(RECORDED_MESH_VERTEX, platform::MESH_FS)),
+            RecordedMeshProgram(
+                Program(RECORDED_MESH_VERTEX, Defining("UNLIT", platform::MESH_FS).c_str())),
+            RecordedMeshProgram(Program(RECORDED_DEPTH_VERTEX, EMPTY_FRAGMENT)), ui,
+            glGetUniformLocation(ui, "uTarget")};
         double total = 0.0;
         long vertices = 0;
         for (int f = 0; f < frames; ++f) {
