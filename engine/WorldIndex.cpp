@@ -33,6 +33,12 @@ void World::InsertOrdered(std::vector<SceneObject*>& list, SceneObject& object) 
 }
 
 void World::EraseOrdered(std::vector<SceneObject*>& list, SceneObject& object) {
+    // What goes is mostly the oldest of its name (a shot's effects die in the order they came):
+    // the search would read a dozen objects' ancestry to find it at the front.
+    if (!list.empty() && list.front() == &object) {
+        list.erase(list.begin());
+        return;
+    }
     auto at = std::lower_bound(
         list.begin(), list.end(), &object,
         [this](const SceneObject* a, const SceneObject* b) { return HierarchyBefore(*a, *b); });

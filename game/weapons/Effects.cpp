@@ -5,7 +5,6 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 
 namespace game {
@@ -16,19 +15,19 @@ namespace game {
 class EffectClock final : public engine::Subsystem {
   public:
     void Add(TimedEffect& effect) {
-        running_.push_back({&effect, effect.age, effect.lifeTime, effect.fadeTime});
+        running_.push_back({&effect, effect.age, effect.lifeTime, effect.FadeTime()});
         effect.clock_ = this;
     }
     void Remove(TimedEffect& effect) {
-        // Oldest first is how they mostly go.
-        for (Running& r : running_) {
-            if (r.effect != &effect) continue;
-            effect.age = r.age;
-            r.effect = nullptr;
+        if (Running* r = Find(effect)) {
+            effect.age = r->age;
+            r->effect = nullptr;
             removed_ = true;
-            break;
         }
         effect.clock_ = nullptr;
+    }
+    void StopFading(const TimedEffect& effect) {
+        if (Running* r = Find(effect)) r->fadeTime = 0.0f;
     }
     float AgeOf(const TimedEffect& effect) const {
         for (const Running& r : running_) {
@@ -61,9 +60,36 @@ class EffectClock final : public engine::Subsystem {
         TimedEffect* effect;
         float age, lifeTime, fadeTime;
     };
+    // From both ends at once: what goes is mostly among the oldest (a hole at the end of its
+    // life) or the youngest (a muzzle flash a few frames old, the hole a new one covers).
+    Running* Find(const TimedEffect& effect) {
+        size_t front = 0, back = running_.size();
+        while (front < back) {
+            if (running_[front].effect == &effect) return &running_[front];
+            --back;
+            if (running_[back].effect == &effect) return &running_[back];
+            ++front;
+        }
+        return nullptr;
+    }
     std::vector<Running> running_;
     bool removed_ = false;
 };
+
+namespace {
+// The first mesh of each object below, as GetComponent finds it.
+void GatherMeshes(engine::SceneObject& object,
+                  std::vector<engine::Ref<engine::MeshRenderer>>& out) {
+    for (const auto& c : object.Components()) {
+        if (engine::As<engine::MeshRenderer>(c.get()) != nullptr) {
+            out.emplace_back(std::static_pointer_cast<engine::MeshRenderer>(c));
+            break;
+        }
+    }
+    for (engine::SceneObject* child : object.Children())
+        GatherMeshes(*child, out);
+}
+}  // namespace
 
 TimedEffect::TimedEffect(const TimedEffect& other)
     : ClonableComponent<TimedEffect>(other),
@@ -76,19 +102,8 @@ float TimedEffect::Age() const {
 }
 
 void TimedEffect::Start() {
-    // The first mesh of each object below, as GetComponent finds it.
     meshes_.clear();
-    std::function<void(engine::SceneObject&)> gather = [&](engine::SceneObject& o) {
-        for (const auto& c : o.Components()) {
-            if (engine::As<engine::MeshRenderer>(c.get()) != nullptr) {
-                meshes_.emplace_back(std::static_pointer_cast<engine::MeshRenderer>(c));
-                break;
-            }
-        }
-        for (engine::SceneObject* child : o.Children())
-            gather(*child);
-    };
-    gather(Object());
+    GatherMeshes(Object(), meshes_);
     engine::World& world = GetWorld();
     auto* clock = world.GetSubsystem<EffectClock>();
     if (clock == nullptr) {
@@ -112,6 +127,11 @@ void TimedEffect::OnDisable() {
 
 void TimedEffect::OnDestroy() {
     if (clock_ != nullptr) clock_->Remove(*this);
+}
+
+void TimedEffect::StopFading() {
+    fadeStopped_ = true;
+    if (clock_ != nullptr) clock_->StopFading(*this);
 }
 
 void TimedEffect::Fade(float alpha) {

@@ -33,14 +33,19 @@ class TimedEffect final : public engine::ClonableComponent<TimedEffect> {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    /// Its meshes are hidden for good (a newer crack covers them): it keeps its lifetime but
+    /// fades nothing, which no one would see.
+    void StopFading();
 
   private:
     friend class EffectClock;
     void Fade(float alpha);
+    float FadeTime() const { return fadeStopped_ ? 0.0f : fadeTime; }
 
     // Held by the clock while it runs, and written back when it stops.
     float age = 0.0f;
     EffectClock* clock_ = nullptr;
+    bool fadeStopped_ = false;
     // The meshes below the object, gathered at its start, so that fading looks up no component.
     std::vector<engine::Ref<engine::MeshRenderer>> meshes_;
 };

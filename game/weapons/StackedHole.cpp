@@ -8,6 +8,7 @@
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/weapons/Effects.h"
 
 namespace game {
 namespace {
@@ -48,6 +49,8 @@ void StackedHole::Start() {
 void StackedHole::Hide() {
     shown = false;
     HideMeshes(Object());
+    // A hidden crack never shows again: fading it out would only cost its frames.
+    if (auto* life = Object().GetComponent<TimedEffect>()) life->StopFading();
     std::erase(ShownHoles(), this);
     listed = false;
 }

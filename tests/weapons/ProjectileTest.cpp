@@ -124,8 +124,23 @@ TEST_F(ProjectileTest, HolesOnOneSpotDrawAsOneCrackAndKeepTheirLifetimes) {
     for (size_t i = 0; i < spot.size(); ++i)
         EXPECT_EQ(drawn(*spot[i].Get()), i + 1 == spot.size() ? 1 : 0) << "hole " << i;
     EXPECT_EQ(drawn(*aside), 1);
+    // Into the last two seconds, where a hole fades out: the cracks on show fade, the covered
+    // ones are left as they are (no frame spent on what is not drawn).
+    const auto alpha = [](engine::SceneObject& hole) {
+        float a = -1.0f;
+        for (engine::SceneObject* child : hole.Children()) {
+            if (auto* mesh = child->GetComponent<engine::MeshRenderer>()) a = mesh->tint.a;
+        }
+        return a;
+    };
+    Seconds(4.5);
+    for (size_t i = 0; i + 1 < spot.size(); ++i)
+        EXPECT_EQ(alpha(*spot[i].Get()), 1.0f) << "hole " << i;
+    EXPECT_GT(alpha(*spot.back().Get()), 0.0f);
+    EXPECT_LT(alpha(*spot.back().Get()), 1.0f);
+    EXPECT_LT(alpha(*aside), 1.0f);
     // The first hole goes six seconds after it was made, the newest later, each on its own.
-    Seconds(6.0 - 19.0 / 60.0);
+    Seconds(6.0 - 19.0 / 60.0 - 4.5);
     EXPECT_TRUE(spot.front().IsEmpty());
     EXPECT_FALSE(spot.back().IsEmpty());
     EXPECT_EQ(drawn(*spot.back().Get()), 1);
