@@ -121,15 +121,18 @@ void Showcase::Refresh() {
     // recorded as the current screen.
     engine::SceneObject* backCanvas = GetWorld().Find("BackCanvas");
     if (backCanvas == nullptr) return;
+    // In the firing view first: no menu is then shown, and every frame of play asks.
+    engine::SceneObject* hud = GameStatus::GetCanvasPanel(ScreenList::HUD);
     engine::SceneObject* panel = nullptr;
-    for (engine::SceneObject* child : backCanvas->Children()) {
-        if (child->ActiveSelf() && IsMenu(child->Name())) {
-            panel = child;
-            break;
+    if (hud == nullptr || !hud->ActiveSelf()) {
+        for (engine::SceneObject* child : backCanvas->Children()) {
+            if (child->ActiveSelf() && IsMenu(child->Name())) {
+                panel = child;
+                break;
+            }
         }
     }
-    engine::SceneObject* hud = GameStatus::GetCanvasPanel(ScreenList::HUD);
-    if (panel == nullptr || (hud != nullptr && hud->ActiveSelf())) {
+    if (panel == nullptr) {
         lastPanel.clear();
         return;
     }

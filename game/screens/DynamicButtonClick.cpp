@@ -332,8 +332,9 @@ void DynamicButtonClick::RunAction(const ControlPress& press) {
 
 void DynamicButtonClick::Update() {
     // A scene without the canvas has no loading panel: nothing to do, and nothing to report.
-    if (GetWorld().Find("Canvas") == nullptr) return;
-    engine::SceneObject* panel = GameStatus::GetCanvasPanel(ScreenList::LOADING);
+    engine::SceneObject* canvas = GetWorld().Find("Canvas");
+    if (canvas == nullptr) return;
+    engine::SceneObject* panel = canvas->FindChild(ScreenList::LOADING);
     if (panel == nullptr || !panel->ActiveSelf()) return;
     if (!loadStarted) {
         StartRoutine(BeginLoading(LOADING_SCENE));

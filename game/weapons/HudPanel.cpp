@@ -10,7 +10,10 @@
 #include "game/weapons/Player.h"
 #include "game/weapons/Variable.h"
 
+#include <charconv>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace game {
 
@@ -39,8 +42,12 @@ void HudPanel::Update() {
     engine::SceneObject* hud = GameStatus::GetCanvasPanel(ScreenList::HUD);
     if (hud == nullptr || !hud->ActiveSelf()) return;
 
-    engine::SceneObject* holder = HudControl("BulletHolder");
-    if (holder == nullptr) return;
+    // Under the panel just found: a second walk from the canvas would find the same one.
+    engine::SceneObject* holder = hud->FindChild("BulletHolder");
+    if (holder == nullptr) {
+        ReportMissingChild(ScreenList::HUD, "BulletHolder");
+        return;
+    }
     engine::SceneObject* counter = holder->FindChild("Ammo");
     auto* text = counter != nullptr ? counter->GetComponent<engine::Text>() : nullptr;
     if (text == nullptr) {
@@ -51,7 +58,13 @@ void HudPanel::Update() {
     if (rack == nullptr) return;
     Player* player = rack->CurrentPlayer();
     if (player == nullptr) return;
-    text->text = "x " + std::to_string(player->GetAmmo());
+    // Written only when it changes: the count stays put for most frames, even in held fire.
+    char shown[16] = "x ";
+    const auto [end, ec] = std::to_chars(shown + 2, shown + sizeof(shown), player->GetAmmo());
+    if (ec == std::errc()) {
+        const std::string_view count(shown, static_cast<size_t>(end - shown));
+        if (text->text != count) text->text = count;
+    }
 
     if (!reload) return;
     reload = false;
