@@ -210,6 +210,13 @@ SceneObject* AddMesh(engine::Scene& store, SceneObject* parent, const char* name
     return object;
 }
 
+// A shot's effects are made and destroyed twenty times a second in held fire, and an object
+// costs more to make and destroy than a component: those whose mesh needs no pose of its own
+// carry it on their root, added last as a child's would have come after the root's parts.
+void AddOwnMesh(SceneObject& object, const char* meshPath) {
+    object.AddComponent<engine::MeshRenderer>()->meshPath = meshPath;
+}
+
 // A suppressor takes most of the fire out of a shot; a bow's release has none.
 enum class Flash { Full, Suppressed, None };
 
@@ -225,25 +232,24 @@ Flash FlashOf(const game::GunEntry& entry) {
 Template MuzzleFlashTemplate(Flash flash, float gunLength) {
     auto t = std::make_shared<engine::TemplateObject>("MuzzleFlash");
     // The firing code clones a fire effect on every shot; the bow's is an empty one.
+    t->Root()->AddComponent<game::TimedEffect>()->lifeTime = 0.08f;
     if (flash != Flash::None) {
-        SceneObject* fire = AddMesh(t->Store(), t->Root(), "Flash", MUZZLE_FLASH_MESH);
         const float across = std::clamp(gunLength * 0.35f, 0.15f, 0.45f) *
                              (flash == Flash::Suppressed ? 0.3f : 1.0f);
-        fire->GetTransform().SetLocalScale(glm::vec3(across, across, across * 0.4f));
+        t->Root()->GetTransform().SetLocalScale(glm::vec3(across, across, across * 0.4f));
+        AddOwnMesh(*t->Root(), MUZZLE_FLASH_MESH);
     }
-    t->Root()->AddComponent<game::TimedEffect>()->lifeTime = 0.08f;
     return t;
 }
 
 Template HitEffectTemplate() {
     auto t = std::make_shared<engine::TemplateObject>("HitEffect");
-    // On the pane close to the lens, sized like the crack it comes with.
-    AddMesh(t->Store(), t->Root(), "Burst", HIT_EFFECT_MESH)
-        ->GetTransform()
-        .SetLocalScale(glm::vec3(0.25f));
     auto* life = t->Root()->AddComponent<game::TimedEffect>();
     life->lifeTime = 0.5f;
     life->fadeTime = 0.3f;
+    // On the pane close to the lens, sized like the crack it comes with.
+    t->Root()->GetTransform().SetLocalScale(glm::vec3(0.25f));
+    AddOwnMesh(*t->Root(), HIT_EFFECT_MESH);
     return t;
 }
 
@@ -269,11 +275,11 @@ Template BulletHoleTemplate() {
 
 Template BulletTemplate(float range) {
     auto t = std::make_shared<engine::TemplateObject>("Bullet");
-    AddMesh(t->Store(), t->Root(), "Round", BULLET_MESH);
     t->Root()->AddComponent<game::Bullet>();
     auto* flight = t->Root()->AddComponent<game::BulletFlight>();
     flight->speed = 40.0f;
     flight->range = range;
+    AddOwnMesh(*t->Root(), BULLET_MESH);
     return t;
 }
 
@@ -304,7 +310,6 @@ Template ArrowTemplate(const GunModel& crossbow) {
 Template CasingTemplate() {
     auto t = std::make_shared<engine::TemplateObject>("Casing");
     SceneObject* root = t->Root();
-    AddMesh(t->Store(), root, "Brass", CASING_MESH);
     auto* collider =
         root->AddComponent<engine::Collider>(engine::Collider::Box({0.012f, 0.012f, 0.03f}));
     collider->bounciness = 0.4f;
@@ -320,6 +325,7 @@ Template CasingTemplate() {
         if (const engine::AudioClip* clip = resources.LoadClip(CasingClipPath(v)))
             casing->shellsounds.push_back(clip);
     }
+    AddOwnMesh(*root, CASING_MESH);
     return t;
 }
 
