@@ -5,75 +5,130 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 
 namespace game {
 
 // Every running effect's age, side by side. A hundred effects are alive in a frame of held fire,
 // and visiting each as a component (its flags, its object, its own fields, a call) missed the
-// cache three times apiece for what is mostly one addition.
+// cache three times apiece for what is mostly one addition. The ages, and the age at which each
+// next needs a look, have arrays of their own: a frame's pass reads two small runs of floats and
+// leaves the rest alone until an effect starts to fade or dies.
 class EffectClock final : public engine::Subsystem {
   public:
     void Add(TimedEffect& effect) {
-        running_.push_back({&effect, effect.age, effect.lifeTime, effect.FadeTime()});
+        const Running r{&effect, effect.lifeTime, effect.FadeTime()};
+        running_.push_back(r);
+        ages_.push_back(effect.age);
+        looks_.push_back(LookAt(r));
         effect.clock_ = this;
     }
     void Remove(TimedEffect& effect) {
-        if (Running* r = Find(effect)) {
-            effect.age = r->age;
-            r->effect = nullptr;
-            removed_ = true;
+        if (const size_t i = Find(effect); i != NONE) {
+            effect.age = ages_[i];
+            running_[i].effect = nullptr;
+            gone_.push_back(i);
         }
         effect.clock_ = nullptr;
     }
     void StopFading(const TimedEffect& effect) {
-        if (Running* r = Find(effect)) r->fadeTime = 0.0f;
+        if (const size_t i = Find(effect); i != NONE) {
+            running_[i].fadeTime = 0.0f;
+            looks_[i] = LookAt(running_[i]);
+        }
     }
     float AgeOf(const TimedEffect& effect) const {
-        for (const Running& r : running_) {
-            if (r.effect == &effect) return r.age;
+        for (size_t i = head_; i < running_.size(); ++i) {
+            if (running_[i].effect == &effect) return ages_[i];
         }
         return effect.age;
     }
 
     // After the frame's updates, in the order the effects started, as their own updates ran.
     void LateFrame(engine::World& world) override {
-        if (removed_) {
-            std::erase_if(running_, [](const Running& r) { return r.effect == nullptr; });
-            removed_ = false;
-        }
+        if (!gone_.empty()) Compact();
         const auto dt = static_cast<float>(world.DeltaTime());
-        for (Running& r : running_) {
-            r.age += dt;
-            if (r.age >= r.lifeTime) {
+        const size_t n = ages_.size();
+        float* ages = ages_.data();
+        const float* looks = looks_.data();
+        for (size_t i = head_; i < n; ++i) {
+            const float age = ages[i] + dt;
+            ages[i] = age;
+            // Written so that a look at NaN is taken, where the tests below decide as before.
+            if (age < looks[i]) continue;
+            const Running& r = running_[i];
+            if (age >= r.lifeTime) {
                 // Its object goes at the end of the frame, and takes it off the clock then.
                 world.Destroy(&r.effect->Object());
                 continue;
             }
-            if (r.fadeTime <= 0.0f || r.age < r.lifeTime - r.fadeTime) continue;
-            r.effect->Fade(std::clamp((r.lifeTime - r.age) / r.fadeTime, 0.0f, 1.0f));
+            if (r.fadeTime <= 0.0f || age < r.lifeTime - r.fadeTime) continue;
+            r.effect->Fade(std::clamp((r.lifeTime - age) / r.fadeTime, 0.0f, 1.0f));
         }
     }
 
   private:
     struct Running {
         TimedEffect* effect;
-        float age, lifeTime, fadeTime;
+        float lifeTime, fadeTime;
     };
+    static constexpr size_t NONE = SIZE_MAX;
+    // No later than the age at which the frame's tests first do anything for it (NaN, looked at
+    // every frame, where a NaN in its numbers has them fade it every frame).
+    static float LookAt(const Running& r) {
+        const float fadeFrom = r.fadeTime <= 0.0f ? r.lifeTime : r.lifeTime - r.fadeTime;
+        return std::min(fadeFrom, r.lifeTime);
+    }
+    // What went is mostly the oldest (a hole at the end of its life): those at the front only move
+    // the start on; the rest close up from the first of them, mostly near the back (a flash).
+    void Compact() {
+        std::sort(gone_.begin(), gone_.end());
+        size_t g = 0;
+        while (g < gone_.size() && gone_[g] == head_) {
+            ++head_;
+            ++g;
+        }
+        if (g < gone_.size()) {
+            size_t kept = gone_[g];
+            for (size_t i = kept; i < running_.size(); ++i) {
+                if (running_[i].effect == nullptr) continue;
+                running_[kept] = running_[i];
+                ages_[kept] = ages_[i];
+                looks_[kept] = looks_[i];
+                ++kept;
+            }
+            running_.resize(kept);
+            ages_.resize(kept);
+            looks_.resize(kept);
+        }
+        gone_.clear();
+        // The spent front is given back once it is the larger part.
+        if (head_ >= 32 && head_ * 2 >= running_.size()) {
+            const auto spent = static_cast<std::ptrdiff_t>(head_);
+            running_.erase(running_.begin(), running_.begin() + spent);
+            ages_.erase(ages_.begin(), ages_.begin() + spent);
+            looks_.erase(looks_.begin(), looks_.begin() + spent);
+            head_ = 0;
+        }
+    }
     // From both ends at once: what goes is mostly among the oldest (a hole at the end of its
     // life) or the youngest (a muzzle flash a few frames old, the hole a new one covers).
-    Running* Find(const TimedEffect& effect) {
-        size_t front = 0, back = running_.size();
+    size_t Find(const TimedEffect& effect) const {
+        size_t front = head_, back = running_.size();
         while (front < back) {
-            if (running_[front].effect == &effect) return &running_[front];
+            if (running_[front].effect == &effect) return front;
             --back;
-            if (running_[back].effect == &effect) return &running_[back];
+            if (running_[back].effect == &effect) return back;
             ++front;
         }
-        return nullptr;
+        return NONE;
     }
     std::vector<Running> running_;
-    bool removed_ = false;
+    std::vector<float> ages_;   // beside running_, index for index
+    std::vector<float> looks_;  // the age at which each needs the frame's tests
+    size_t head_ = 0;           // the first running one; those before it have gone
+    std::vector<size_t> gone_;  // places taken off since the last frame's pass
 };
 
 namespace {
