@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 
+#include <limits>
 #include <vector>
 
 namespace game {
@@ -20,6 +21,11 @@ class FiringRange : public engine::Component {
     std::vector<engine::Ref<engine::SceneObject>> shadows;
 
     void Update() override;
+
+  private:
+    static constexpr int NO_SHADOW = -1;
+    // The gun whose shadow the last update showed; none when hidden, unset before the first.
+    int shownShadow_ = std::numeric_limits<int>::min();
 };
 
 }  // namespace game

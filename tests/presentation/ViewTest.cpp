@@ -8,6 +8,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace presentationtest {
 namespace {
 
@@ -39,6 +43,52 @@ TEST_F(CameraTest, ExactlyOneCameraIsOnInEveryView) {
     Click(OnScreen(Gun()));
     Frames(1);
     expectOnly("FarCamera", "after a click pick in the firing view");
+    EXPECT_EQ(Errors(), 0);
+}
+
+// Of the guns' shadows on the bench, the current gun's alone lies there in the firing view, turned
+// as the gun holder turns; none shows elsewhere, and none is left behind by a switch.
+TEST_F(CameraTest, TheCurrentGunsShadowAloneLiesOnTheBench) {
+    StartFromBoot();
+    const engine::SceneObject* range = world.Find("FiringRange");
+    ASSERT_NE(range, nullptr);
+    auto shown = [range] {
+        std::vector<std::string> names;
+        for (const engine::SceneObject* child : range->Children()) {
+            if (child->ActiveSelf() && child->Name().ends_with(" Shadow"))
+                names.push_back(child->Name());
+        }
+        return names;
+    };
+    auto currentShadow = [this] { return Gun().Name() + " Shadow"; };
+    EXPECT_TRUE(shown().empty()) << "main menu";
+    ToSelection();
+    EXPECT_TRUE(shown().empty()) << "selection";
+    Press("Weapon1");
+    Frames(1);
+    EXPECT_EQ(shown(), std::vector<std::string>{currentShadow()}) << "firing view of gun 1";
+    const std::string first = currentShadow();
+    Press("NextGunButton");
+    Frames(1);
+    EXPECT_NE(currentShadow(), first);
+    EXPECT_EQ(shown(), std::vector<std::string>{currentShadow()}) << "after a gun switch";
+
+    // The holder turned by hand: the shadow follows it on the next frame.
+    engine::Transform& holder = world.Find("GunHolder")->GetTransform();
+    holder.SetLocalRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0.0f, 1.0f, 0.0f)) *
+                            holder.LocalRotation());
+    Frames(1);
+    const engine::SceneObject* shadow = range->FindChild(currentShadow());
+    ASSERT_NE(shadow, nullptr);
+    const float alike = std::abs(glm::dot(holder.Rotation(), shadow->GetTransform().Rotation()));
+    EXPECT_GT(alike, 1.0f - 1e-6f) << "the shadow keeps the holder's turn";
+
+    Press("BackButton");
+    Frames(1);
+    EXPECT_TRUE(shown().empty()) << "back on the selection";
+    Press("Weapon11");
+    Frames(1);
+    EXPECT_EQ(shown(), std::vector<std::string>{currentShadow()}) << "firing view of gun 11";
     EXPECT_EQ(Errors(), 0);
 }
 
