@@ -217,7 +217,7 @@ struct PhysicsWorld::Impl {
         object.GetTransform().WatchForBody();
         e->lastPosition = object.GetTransform().Position();
         e->lastRotation = object.GetTransform().Rotation();
-        if (body != nullptr) forcesPending = true;
+        if (body != nullptr) pushed.push_back(&object);  // may carry a force from before
         e->slot = live.size();
         live.push_back(e);
         entries[&object] = e;
@@ -305,7 +305,9 @@ struct PhysicsWorld::Impl {
     uint64_t pushedAtWrites = std::numeric_limits<uint64_t>::max();
     // A force was added, or a body made (which may bring one added while it had none), since
     // the last step took them: most steps have none, and looking reads every body's component.
-    bool forcesPending = false;
+    // Objects whose bodies were given a force since the last step (or made, with one waiting):
+    // the step looks at these alone, not at every body. Keys only: one may be gone by then.
+    std::vector<SceneObject*> pushed;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
@@ -431,8 +433,8 @@ glm::vec3 PhysicsWorld::VelocityOf(const RigidBody& body) const {
     return e == nullptr ? glm::vec3(0.0f) : ToGlm(e->rigid->getLinearVelocity());
 }
 
-void PhysicsWorld::ForceAdded() {
-    impl_->forcesPending = true;
+void PhysicsWorld::ForceAdded(const RigidBody& body) {
+    impl_->pushed.push_back(&body.Object());
 }
 
 void PhysicsWorld::SetVelocityOf(const RigidBody& body, glm::vec3 velocity) {
@@ -497,21 +499,19 @@ void PhysicsWorld::FixedStep(World& world, double step) {
     Impl& impl = *impl_;
     impl.BuildHeld();
     impl.PushTransforms();
-    if (impl.forcesPending) {
-        for (Impl::Entry* e : impl.live) {
-            if (e->body == nullptr) continue;
-            const glm::vec3 force = e->body->PendingForce();
-            const glm::vec3 torque = e->body->PendingTorque();
-            // Nothing pending is the rule (a casing is pushed once): its body is then only read.
-            if (force != glm::vec3(0.0f) || torque != glm::vec3(0.0f)) {
-                e->rigid->applyCentralForce(ToBt(force));
-                e->rigid->applyTorque(ToBt(torque));
-                e->rigid->activate(true);
-                e->body->ClearPending();
-            }
-        }
-        impl.forcesPending = false;
+    // A body's forces touch that body alone, so the order they are taken in makes no difference.
+    for (SceneObject* object : impl.pushed) {
+        auto it = impl.entries.find(object);
+        if (it == impl.entries.end()) continue;
+        Impl::Entry* e = it->second;
+        // Listed on its making with nothing waiting, or pushed to nothing: left alone.
+        if (e->body == nullptr || !e->body->HasPending()) continue;
+        e->rigid->applyCentralForce(ToBt(e->body->PendingForce()));
+        e->rigid->applyTorque(ToBt(e->body->PendingTorque()));
+        e->rigid->activate(true);
+        e->body->ClearPending();
     }
+    impl.pushed.clear();
     const btScalar dt = static_cast<btScalar>(step);
     impl.dynamics.stepSimulation(dt, 1, dt);
     impl.dynamics.clearForces();

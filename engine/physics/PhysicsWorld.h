@@ -47,9 +47,9 @@ class PhysicsWorld final : public Subsystem {
     glm::vec3 VelocityOf(const RigidBody& body) const;
     void SetVelocityOf(const RigidBody& body, glm::vec3 velocity);
     glm::vec3 AngularVelocityOf(const RigidBody& body) const;
-    /// A body was given a force for the next step (RigidBody::AddForce): the step looks for
-    /// pending forces only after one of these, or after a body was made.
-    void ForceAdded();
+    /// A body was given a force for the next step (RigidBody::AddForce): the step takes the
+    /// pending forces of these bodies, and of those made since the last step.
+    void ForceAdded(const RigidBody& body);
     /// Whether the object's body is simulated this step: false once it has come to rest and
     /// gone to sleep (or when it has no body).
     bool IsAwake(const SceneObject& object) const;

@@ -9,8 +9,10 @@ namespace engine {
 
 void RigidBody::AddForce(glm::vec3 force) {
     if (!IsActiveAndEnabled()) return;
+    const bool listed = HasPending();
     pendingForce_ += force;
-    if (World* world = Object().GetWorld()) PhysicsWorld::Of(*world).ForceAdded();
+    if (World* world = Object().GetWorld(); world != nullptr && !listed)
+        PhysicsWorld::Of(*world).ForceAdded(*this);
 }
 
 void RigidBody::AddRelativeForce(glm::vec3 localForce) {
@@ -19,9 +21,11 @@ void RigidBody::AddRelativeForce(glm::vec3 localForce) {
 
 void RigidBody::AddForceAtPosition(glm::vec3 force, glm::vec3 worldPoint) {
     if (!IsActiveAndEnabled()) return;
+    const bool listed = HasPending();
     pendingForce_ += force;
     pendingTorque_ += glm::cross(worldPoint - GetTransform().Position(), force);
-    if (World* world = Object().GetWorld()) PhysicsWorld::Of(*world).ForceAdded();
+    if (World* world = Object().GetWorld(); world != nullptr && !listed)
+        PhysicsWorld::Of(*world).ForceAdded(*this);
 }
 
 glm::vec3 RigidBody::Velocity() const {

@@ -38,6 +38,11 @@ class RigidBody final : public ClonableComponent<RigidBody> {
     /// Forces waiting for the next step (the physics takes and clears them).
     glm::vec3 PendingForce() const { return pendingForce_; }
     glm::vec3 PendingTorque() const { return pendingTorque_; }
+    /// Something pending: the physics was told of it when it stopped being nothing (a body
+    /// given forces every frame is listed once a step).
+    bool HasPending() const {
+        return pendingForce_ != glm::vec3(0.0f) || pendingTorque_ != glm::vec3(0.0f);
+    }
     void ClearPending() {
         pendingForce_ = glm::vec3(0.0f);
         pendingTorque_ = glm::vec3(0.0f);

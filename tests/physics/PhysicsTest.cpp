@@ -269,6 +269,47 @@ TEST_F(PhysicsTest, AColliderIsMetWhereverWhatCarriesItTakesIt) {
     }
 }
 
+// Forces wait for the next step whenever and however often they come: added twice, cancelled out
+// and given again, or over frames in which time stands still.
+TEST_F(PhysicsTest, EveryForceGivenBeforeAStepIsTakenByIt) {
+    auto floating = [this](const char* name) {
+        engine::SceneObject* object = world.CreateObject(name);
+        auto* body = object->AddComponent<engine::RigidBody>();
+        body->useGravity = false;
+        body->drag = 0.0f;
+        object->SetActive(false);
+        object->SetActive(true);  // rebuilt with its settings
+        return body;
+    };
+    engine::RigidBody* twice = floating("Twice");
+    engine::RigidBody* cancelled = floating("Cancelled");
+    engine::RigidBody* paused = floating("Paused");
+    Frames(1, engine::World::FIXED_STEP);
+    const float dt = static_cast<float>(engine::World::FIXED_STEP);
+
+    twice->AddForce({1, 0, 0});
+    twice->AddForce({1, 0, 0});
+    cancelled->AddForce({0, 3, 0});
+    cancelled->AddForce({0, -3, 0});
+    Frames(1, engine::World::FIXED_STEP);
+    EXPECT_NEAR(twice->Velocity().x, 2.0f * dt, 1e-5f);
+    EXPECT_NEAR(cancelled->Velocity().y, 0.0f, 1e-6f);
+    cancelled->AddForce({0, 3, 0});  // nothing pending again: this one counts
+    Frames(1, engine::World::FIXED_STEP);
+    EXPECT_NEAR(cancelled->Velocity().y, 3.0f * dt, 1e-5f);
+
+    world.SetTimeScale(0.0);
+    for (int i = 0; i < 5; ++i) {
+        paused->AddForce({0, 0, 1});
+        world.Step(engine::World::FIXED_STEP);
+    }
+    EXPECT_NEAR(paused->Velocity().z, 0.0f, 1e-6f) << "no step while time stands still";
+    world.SetTimeScale(1.0);
+    Frames(1, engine::World::FIXED_STEP);
+    EXPECT_NEAR(paused->Velocity().z, 5.0f * dt, 1e-5f);
+    EXPECT_NEAR(twice->Velocity().x, 2.0f * dt, 1e-5f) << "taken once";
+}
+
 TEST_F(PhysicsTest, ForceAtPointOffCentreTurnsTheBody) {
     engine::SceneObject* plank = Box("Plank", {0, 0, 0}, {2, 0.2f, 0.2f});
     auto* body = plank->AddComponent<engine::RigidBody>();
