@@ -60,6 +60,17 @@ void Transform::SetRotation(glm::quat worldRotation) {
     Wrote();
 }
 
+void Transform::SetPose(glm::vec3 worldPosition, glm::quat worldRotation) {
+    if (owner_->Parent() != nullptr) {
+        SetRotation(worldRotation);
+        SetPosition(worldPosition);
+        return;
+    }
+    localRotation_ = glm::normalize(worldRotation);
+    localPosition_ = worldPosition;
+    Wrote();
+}
+
 glm::vec3 Transform::Forward() const {
     return Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
 }

@@ -43,6 +43,8 @@ class Transform {
     void SetPosition(glm::vec3 worldPosition);
     inline glm::quat Rotation() const;
     void SetRotation(glm::quat worldRotation);
+    /// Both at once, as SetRotation then SetPosition would set them (the physics' read-back).
+    void SetPose(glm::vec3 worldPosition, glm::quat worldRotation);
 
     glm::mat4 LocalMatrix() const;
     glm::mat4 LocalToWorld() const;

@@ -525,8 +525,9 @@ void PhysicsWorld::FixedStep(World& world, double step) {
         const btTransform& pose = e->rigid->getWorldTransform();
         const glm::quat r = ToGlm(pose.getRotation());
         Transform& t = e->object->GetTransform();
-        t.SetRotation(r);
-        t.SetPosition(ToGlm(pose.getOrigin()) - r * e->offset);
+        // Most bodies sit on their collider's centre: then there is no offset to turn and take off.
+        const glm::vec3 origin = ToGlm(pose.getOrigin());
+        t.SetPose(e->offset == glm::vec3(0.0f) ? origin : origin - r * e->offset, r);
         e->lastPosition = t.Position();
         e->lastRotation = t.Rotation();
         carriesBodies |= t.WatchedBelow();
