@@ -119,6 +119,17 @@ std::vector<SceneObject*>::const_iterator SceneObject::FindSibling(
 }
 
 void SceneObject::RemoveSibling(std::vector<SceneObject*>& list, SceneObject& object) {
+    // What goes is mostly the oldest or the youngest of a list (a hole at the end of its life, a
+    // flash): those need no search through the places of the others.
+    if (list.empty()) return;
+    if (list.front() == &object) {
+        list.erase(list.begin());
+        return;
+    }
+    if (list.back() == &object) {
+        list.pop_back();
+        return;
+    }
     auto at = FindSibling(list, object);
     if (at != list.end()) list.erase(at);
 }

@@ -30,6 +30,21 @@ std::vector<Updater>::iterator FindUpdater(std::vector<Updater>& list, const Com
                                      [](const Updater& u, uint64_t o) { return u.order < o; });
     return at != list.end() && at->component == c ? at : list.end();
 }
+
+// The component's place in its type's list, which holds them in the order they joined: the
+// oldest (a hole at the end of its life) is at the front, the youngest (a flash) at the back,
+// and the search between reads a handful of them, not the hundred holes before the one going.
+template <class OrderOf>
+std::vector<Component*>::iterator FindTyped(std::vector<Component*>& list, const Component* c,
+                                            OrderOf orderOf) {
+    if (list.empty()) return list.end();
+    if (list.front() == c) return list.begin();
+    if (list.back() == c) return list.end() - 1;
+    const auto at = std::lower_bound(
+        list.begin(), list.end(), orderOf(c),
+        [&orderOf](const Component* e, uint64_t order) { return orderOf(e) < order; });
+    return at != list.end() && *at == c ? at : list.end();
+}
 }  // namespace
 
 World::World(Platform& platform, Log& log, uint64_t seed)
@@ -255,7 +270,7 @@ void World::FlushDestroyedComponents() {
         for (size_t i = 0; i < state_->subsystems.size(); ++i)
             state_->subsystems[i]->ComponentDestroyed(*c);
         if (auto* typed = c->typed_) {
-            auto found = std::find(typed->begin(), typed->end(), c);
+            const auto found = FindTyped(*typed, c, [](const Component* e) { return e->order_; });
             if (found != typed->end()) typed->erase(found);
         }
         std::erase(state_->unstarted, c);
@@ -519,11 +534,10 @@ void World::FlushDestroyed() {
                 CancelCallsOf(*c);
                 for (auto& s : state_->subsystems)
                     s->ComponentDestroyed(*c);
-                // From the back: what dies is mostly young (a shot's flash, hole and casing),
-                // and the scene's own components of its type fill the front.
                 if (auto* typed = c->typed_) {
-                    auto found = std::find(typed->rbegin(), typed->rend(), c.get());
-                    if (found != typed->rend()) typed->erase(std::next(found).base());
+                    const auto found =
+                        FindTyped(*typed, c.get(), [](const Component* e) { return e->order_; });
+                    if (found != typed->end()) typed->erase(found);
                 }
             }
         }
