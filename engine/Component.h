@@ -76,10 +76,10 @@ class Component : public std::enable_shared_from_this<Component> {
     /// The object's collider began touching another one; `collision` describes the other side.
     virtual void OnCollision(const Collision& collision) { (void)collision; }
 
-    Ref<Component> GetRef() { return Ref<Component>(shared_from_this()); }
+    Ref<Component> GetRef() { return Ref<Component>(weak_from_this(), this); }
     template <class T>
     Ref<T> RefAs() {
-        return Ref<T>(std::static_pointer_cast<T>(shared_from_this()));
+        return Ref<T>(weak_from_this(), static_cast<T*>(this));
     }
 
   protected:

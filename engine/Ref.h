@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -13,6 +14,9 @@ class Ref {
     Ref() = default;
     Ref(std::nullptr_t) {}
     explicit Ref(const std::shared_ptr<T>& target) : target_(target), raw_(target.get()) {}
+    /// From the target's own weak count (weak_from_this): one count taken, where a shared
+    /// pointer made on the way takes and drops a count of its own besides.
+    Ref(std::weak_ptr<const void> target, T* raw) : target_(std::move(target)), raw_(raw) {}
     template <class U>
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
         : target_(other.Weak()), raw_(other.Get()) {}
@@ -28,12 +32,14 @@ class Ref {
         target_.reset();
         raw_ = nullptr;
     }
-    const std::weak_ptr<T>& Weak() const { return target_; }
+    const std::weak_ptr<const void>& Weak() const { return target_; }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.Get() == b.Get(); }
 
   private:
-    std::weak_ptr<T> target_;
+    // Of whatever owns the target (it is only asked whether the target lives), so that any
+    // weak count of the owner serves every Ref type pointing into it.
+    std::weak_ptr<const void> target_;
     T* raw_ = nullptr;
 };
 

@@ -137,7 +137,7 @@ class SceneObject : public std::enable_shared_from_this<SceneObject> {
     bool IsDestroyPending() const { return destroyPending_; }
     bool SurvivesSceneLoads() const;
 
-    Ref<SceneObject> GetRef() { return Ref<SceneObject>(shared_from_this()); }
+    Ref<SceneObject> GetRef() { return Ref<SceneObject>(weak_from_this(), this); }
 
   private:
     friend class World;
