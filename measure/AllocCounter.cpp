@@ -13,7 +13,30 @@
 
 namespace {
 
-std::atomic<uint64_t> allocations{0};
+// Each thread keeps its own count, with a plain load and store: a locked addition on every
+// allocation cost the counted frames more than some of what they make. The process's count is
+// the sum over the threads', whose records are listed for good (a few bytes a thread).
+struct ThreadCount {
+    std::atomic<uint64_t> n{0};  // written by its own thread only
+    ThreadCount* next = nullptr;
+};
+std::atomic<ThreadCount*> threadCounts{nullptr};
+thread_local ThreadCount* ownCount = nullptr;
+
+ThreadCount* OwnCount() {
+    if (ownCount != nullptr) return ownCount;
+    // From malloc, not new, which would count it and come back here.
+    void* place = std::malloc(sizeof(ThreadCount));
+    if (place == nullptr) throw std::bad_alloc();
+    auto* c = new (place) ThreadCount();
+    c->next = threadCounts.load(std::memory_order_relaxed);
+    while (!threadCounts.compare_exchange_weak(c->next, c, std::memory_order_release,
+                                               std::memory_order_relaxed)) {
+    }
+    ownCount = c;
+    return c;
+}
+
 std::atomic<bool> tracing{false};
 thread_local bool inTrace = false;
 
@@ -44,7 +67,8 @@ void Trace() {
 }
 
 void Count() {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    std::atomic<uint64_t>& n = OwnCount()->n;
+    n.store(n.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
     Trace();
 }
 
@@ -67,7 +91,11 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 namespace measure {
 
 uint64_t Allocations() {
-    return allocations.load(std::memory_order_relaxed);
+    uint64_t total = 0;
+    for (const ThreadCount* c = threadCounts.load(std::memory_order_acquire); c != nullptr;
+         c = c->next)
+        total += c->n.load(std::memory_order_relaxed);
+    return total;
 }
 
 void TraceAllocations(bool on) {
