@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 namespace game {
 
@@ -132,17 +133,17 @@ class EffectClock final : public engine::Subsystem {
 };
 
 namespace {
-// The first mesh of each object below, as GetComponent finds it.
-void GatherMeshes(engine::SceneObject& object,
-                  std::vector<engine::Ref<engine::MeshRenderer>>& out) {
+// The first mesh of each object below, as GetComponent finds it, in the order of the objects.
+template <class Add>
+void GatherMeshes(engine::SceneObject& object, const Add& add) {
     for (const auto& c : object.Components()) {
-        if (engine::As<engine::MeshRenderer>(c.get()) != nullptr) {
-            out.emplace_back(std::static_pointer_cast<engine::MeshRenderer>(c));
+        if (auto* mesh = engine::As<engine::MeshRenderer>(c.get())) {
+            add(engine::Ref<engine::MeshRenderer>(std::weak_ptr<const void>(c), mesh));
             break;
         }
     }
     for (engine::SceneObject* child : object.Children())
-        GatherMeshes(*child, out);
+        GatherMeshes(*child, add);
 }
 }  // namespace
 
@@ -157,8 +158,16 @@ float TimedEffect::Age() const {
 }
 
 void TimedEffect::Start() {
-    meshes_.clear();
-    GatherMeshes(Object(), meshes_);
+    firstMesh_.Reset();
+    moreMeshes_.clear();
+    meshCount_ = 0;
+    GatherMeshes(Object(), [this](engine::Ref<engine::MeshRenderer> mesh) {
+        if (meshCount_++ == 0) {
+            firstMesh_ = std::move(mesh);
+        } else {
+            moreMeshes_.push_back(std::move(mesh));
+        }
+    });
     engine::World& world = GetWorld();
     auto* clock = world.GetSubsystem<EffectClock>();
     if (clock == nullptr) {
@@ -190,7 +199,9 @@ void TimedEffect::StopFading() {
 }
 
 void TimedEffect::Fade(float alpha) {
-    for (const auto& mesh : meshes_) {
+    if (meshCount_ == 0) return;
+    if (auto* m = firstMesh_.Get()) m->tint.a = alpha;
+    for (const auto& mesh : moreMeshes_) {
         if (auto* m = mesh.Get()) m->tint.a = alpha;
     }
 }

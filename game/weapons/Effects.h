@@ -47,7 +47,10 @@ class TimedEffect final : public engine::ClonableComponent<TimedEffect> {
     EffectClock* clock_ = nullptr;
     bool fadeStopped_ = false;
     // The meshes below the object, gathered at its start, so that fading looks up no component.
-    std::vector<engine::Ref<engine::MeshRenderer>> meshes_;
+    // Most effects have one, kept here: only a second and more take a list (and an allocation).
+    engine::Ref<engine::MeshRenderer> firstMesh_;
+    std::vector<engine::Ref<engine::MeshRenderer>> moreMeshes_;
+    size_t meshCount_ = 0;
 };
 
 /// Moves its object along its forward axis at `speed`; destroyed after `range` units.
