@@ -9,6 +9,9 @@
 #include "game/weapons/Player.h"
 #include "measure/AllocCounter.h"
 
+#include <cstdint>
+#include <thread>
+
 namespace presentationtest {
 namespace {
 
@@ -59,6 +62,28 @@ TEST_F(SteadyFrameTest, AfterABurstTheFiringViewAllocatesNothingOnceItsObjectsHa
     EXPECT_EQ(world.ObjectCount(), atRest);
     EXPECT_EQ(AllocationsOver(60), 0);
     EXPECT_EQ(Errors(), 0);
+}
+
+// The count the tests above read is the process's: what another thread allocates counts too,
+// also once that thread has ended, and each allocation once.
+TEST(AllocationCounterTest, EveryThreadsAllocationsCountOnce) {
+    const uint64_t before = measure::Allocations();
+    // Through a volatile pointer, so that no optimiser drops the pair.
+    int* volatile one = new int(1);
+    delete one;
+    EXPECT_EQ(measure::Allocations() - before, 1u);
+    uint64_t seenInThread = 0;
+    std::thread worker([&seenInThread] {
+        const uint64_t start = measure::Allocations();
+        for (int i = 0; i < 10; ++i) {
+            int* volatile each = new int(i);
+            delete each;
+        }
+        seenInThread = measure::Allocations() - start;
+    });
+    worker.join();
+    EXPECT_EQ(seenInThread, 10u) << "the main thread allocates nothing while it waits";
+    EXPECT_GE(measure::Allocations() - before, 11u);
 }
 
 }  // namespace
