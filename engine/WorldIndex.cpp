@@ -2,6 +2,8 @@
 
 #include "engine/WorldState.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <unordered_set>
 
@@ -141,9 +143,33 @@ SceneObject* World::FirstActive(const std::vector<SceneObject*>* candidates) con
     return nullptr;
 }
 
+namespace {
+// The index's list for a key (null when it has none), through the recent keys, which the name
+// and tag indexes share.
+const std::vector<SceneObject*>* Listed(
+    const WorldState::NameIndex& index, std::string_view key,
+    std::array<WorldState::RecentKey, WorldState::RECENT_KEYS>& recent) {
+    if (key.size() > WorldState::RecentKey::MAX) {
+        auto it = index.find(key);
+        return it == index.end() ? nullptr : &it->second;
+    }
+    const uint64_t at = reinterpret_cast<uintptr_t>(key.data()) * 0x9E3779B97F4A7C15ull;
+    WorldState::RecentKey& slot = recent[at >> (64 - WorldState::RECENT_KEY_BITS)];
+    if (slot.index == &index && slot.size == key.size() &&
+        std::memcmp(slot.text, key.data(), key.size()) == 0)
+        return slot.list;
+    auto it = index.find(key);
+    if (it == index.end()) return nullptr;  // not remembered: the key may be made later
+    slot.index = &index;
+    slot.size = static_cast<uint8_t>(key.size());
+    std::memcpy(slot.text, key.data(), key.size());
+    slot.list = &it->second;
+    return &it->second;
+}
+}  // namespace
+
 SceneObject* World::Find(std::string_view name) const {
-    auto it = state_->byName.find(name);
-    return FirstActive(it == state_->byName.end() ? nullptr : &it->second);
+    return FirstActive(Listed(state_->byName, name, state_->recentKeys));
 }
 
 SceneObject* World::FindWithTag(std::string_view tag) const {
@@ -171,8 +197,7 @@ const std::vector<SceneObject*>* World::TaggedObjects(std::string_view tag,
         std::erase_if(untagged, [](const SceneObject* o) { return Indexed(o->tag_); });
         return &untagged;
     }
-    auto it = state_->byTag.find(tag);
-    return it == state_->byTag.end() ? nullptr : &it->second;
+    return Listed(state_->byTag, tag, state_->recentKeys);
 }
 
 const std::vector<Component*>* World::ComponentsOfType(std::type_index type) const {

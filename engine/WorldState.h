@@ -8,6 +8,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/DrawListBuilder.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -93,6 +94,20 @@ struct WorldState {
     // The name and tag indexes: lists sorted in hierarchy order.
     NameIndex byName;
     NameIndex byTag;
+    // The lists last found for a name or tag, by where the asking text sits (a frame's scripts
+    // ask for "Canvas" and "GameObject" by the same words every frame): found again with one
+    // comparison, without hashing the name. A list never moves once made (the index keeps its
+    // nodes, and keeps a name's list, empty, once its objects have gone).
+    struct RecentKey {
+        static constexpr size_t MAX = 30;
+        const void* index = nullptr;  // the index the list is in
+        uint8_t size = 0;
+        char text[MAX] = {};
+        const std::vector<SceneObject*>* list = nullptr;
+    };
+    static constexpr unsigned RECENT_KEY_BITS = 6;
+    static constexpr size_t RECENT_KEYS = size_t{1} << RECENT_KEY_BITS;
+    std::array<RecentKey, RECENT_KEYS> recentKeys{};
 
     // Routines and delayed calls.
     std::vector<RoutineRecord> routines;

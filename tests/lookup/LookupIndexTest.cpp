@@ -84,6 +84,38 @@ TEST_F(LookupIndexTest, FirstInHierarchyOrderNotCreationOrder) {
 }
 
 // Random edits of every kind the index must follow, checked against the walk after each batch.
+// Lookups asked again and again by the same text (as a frame's scripts do) answer as the first:
+// the same words as a name and as a tag, a buffer given new words, a name made after a lookup
+// that found nothing, one renamed or destroyed, and a name too long to be remembered.
+TEST_F(LookupIndexTest, RepeatedLookupsFollowEveryChange) {
+    const char* word = "MainCamera";  // one text, asked of both indexes
+    engine::SceneObject* named = world.CreateObject(word);
+    engine::SceneObject* tagged = world.CreateObject("Eye");
+    tagged->SetTag(word);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(world.Find(word), named);
+        EXPECT_EQ(world.FindWithTag(word), tagged);
+    }
+
+    std::string asked = "Alpha";
+    EXPECT_EQ(world.Find(asked), nullptr);
+    engine::SceneObject* alpha = world.CreateObject("Alpha");
+    EXPECT_EQ(world.Find(asked), alpha) << "made after a lookup found nothing";
+    engine::SceneObject* bravo = world.CreateObject("Bravo");
+    asked.replace(0, asked.size(), "Bravo");  // the same buffer, new words of the same length
+    EXPECT_EQ(world.Find(asked), bravo);
+    bravo->SetName("Delta");
+    EXPECT_EQ(world.Find(asked), nullptr) << "renamed";
+    world.Destroy(alpha);
+    Frames(1);
+    EXPECT_EQ(world.Find("Alpha"), nullptr) << "destroyed";
+
+    const std::string longName(40, 'x');
+    engine::SceneObject* longOne = world.CreateObject(longName);
+    EXPECT_EQ(world.Find(longName), longOne);
+    EXPECT_EQ(world.Find(longName), longOne);
+}
+
 TEST_F(LookupIndexTest, RandomEditsKeepLookupsEqualToTheWalk) {
     std::mt19937 rng(12345);
     auto pick = [&rng](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
