@@ -68,6 +68,7 @@ World::~World() {
     }
     state_->routines.clear();
     state_->calls.clear();
+    state_->callsHead = 0;
     // Objects go first, while the subsystems and loads their components may still reach are
     // alive; members would otherwise die in reverse declaration order, subsystems before objects.
     state_->pendingDestroy.clear();

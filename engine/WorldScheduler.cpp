@@ -117,8 +117,8 @@ void World::ScheduleCall(Component& owner, std::string operation, double seconds
 
 void World::CancelCallsOf(const Component& owner) {
     if (!owner.scheduled_) return;
-    for (auto& call : state_->calls) {
-        if (call.owner == &owner) call.cancelled = true;
+    for (size_t i = state_->callsHead; i < state_->calls.size(); ++i) {
+        if (state_->calls[i].owner == &owner) state_->calls[i].cancelled = true;
     }
 }
 
@@ -127,7 +127,7 @@ void World::RunDelayedCalls() {
     // walked only when the earliest of them is.
     if (time_ < state_->firstCallDue - TIME_EPSILON) return;
     const size_t n = state_->calls.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = state_->callsHead; i < n; ++i) {
         if (state_->calls[i].cancelled) continue;
         if (frame_.load() <= state_->calls[i].frame || time_ < state_->calls[i].due - TIME_EPSILON)
             continue;
@@ -136,10 +136,27 @@ void World::RunDelayedCalls() {
         const std::string operation = state_->calls[i].operation;
         if (!owner->destroyed_) owner->CallOperation(operation);
     }
-    std::erase_if(state_->calls, [](const DelayedCall& c) { return c.cancelled; });
-    state_->firstCallDue = std::numeric_limits<double>::infinity();
-    for (const DelayedCall& call : state_->calls)
-        state_->firstCallDue = std::min(state_->firstCallDue, call.due);
+    // The spent ones go, and the earliest of the rest is found, in one pass.
+    std::vector<DelayedCall>& calls = state_->calls;
+    size_t head = state_->callsHead;
+    while (head < calls.size() && calls[head].cancelled)
+        ++head;
+    double first = std::numeric_limits<double>::infinity();
+    size_t kept = head;
+    for (size_t i = head; i < calls.size(); ++i) {
+        if (calls[i].cancelled) continue;
+        if (kept != i) calls[kept] = std::move(calls[i]);
+        first = std::min(first, calls[kept].due);
+        ++kept;
+    }
+    calls.erase(calls.begin() + static_cast<std::ptrdiff_t>(kept), calls.end());
+    // The spent front is given back once it is the larger part.
+    if (head >= 32 && head * 2 >= calls.size()) {
+        calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(head));
+        head = 0;
+    }
+    state_->callsHead = head;
+    state_->firstCallDue = first;
 }
 
 }  // namespace engine

@@ -113,6 +113,9 @@ struct WorldState {
     std::vector<RoutineRecord> routines;
     uint64_t nextRoutineId = 1;
     std::vector<DelayedCall> calls;
+    // Those before this place have gone: calls mostly come due in the order they were made, and
+    // the list's front then only moves on, where closing it up moved every call behind it.
+    size_t callsHead = 0;
     // The earliest due time among them (cancelled ones included, until the next walk sweeps
     // them out); infinity when there are none.
     double firstCallDue = std::numeric_limits<double>::infinity();

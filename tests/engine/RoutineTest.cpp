@@ -1,6 +1,11 @@
 // Timed routines and delayed calls: they count game time, stall at time scale 0, and stop with
 // their object.
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/AsyncOperation.h"
 #include "engine/Routine.h"
 #include "tests/engine/EngineFixture.h"
@@ -204,6 +209,51 @@ TEST_F(RoutineTest, DelayedCallsKeepTheirOwnTimesWhateverOrderTheyCameIn) {
     using Ran = std::vector<std::pair<std::string, int64_t>>;
     // Frame f ends at (f + 1) / 60 s; a call asked for in a frame runs in a later one.
     EXPECT_EQ(clock->ran, (Ran{{"Early", 5}, {"Again", 14}, {"Soon", 15}, {"Late", 59}}));
+}
+
+// Writes its number into a shared log when its "Tick" runs.
+class Ticker : public engine::Component {
+  public:
+    int id = 0;
+    std::vector<std::pair<int, int64_t>>* log = nullptr;
+
+  protected:
+    void DeclareOperations() override {
+        RegisterOperation("Tick", [this] { log->emplace_back(id, GetWorld().FrameCount()); });
+    }
+};
+
+// A long run of calls, as held fire keeps: a new one every frame, due a second later, some
+// due in the same frame as others (they run in the order they were asked for), some cancelled
+// while others behind them wait. Each runs once, at its time; a cancelled one never does.
+TEST_F(RoutineTest, ALongRunOfDelayedCallsRunsEachOnceInItsOrder) {
+    std::vector<std::pair<int, int64_t>> ran;
+    std::vector<std::pair<int, int64_t>> want;
+    std::vector<Ticker*> tickers;
+    for (int i = 0; i < 200; ++i) {
+        auto* t = world.CreateObject("Ticker")->AddComponent<Ticker>();
+        t->id = i;
+        t->log = &ran;
+        tickers.push_back(t);
+    }
+    for (int frame = 0; frame < 150; ++frame) {
+        // Asked after f frames for 1 s: it runs in the frame counted f + 59. Every fifth asks
+        // for a frame less, and so comes due beside the one asked before it.
+        const int id = frame;
+        const double wait = id % 5 == 4 ? 59.0 / 60.0 : 1.0;
+        tickers[static_cast<size_t>(id)]->Invoke("Tick", wait);
+        if (frame % 7 == 3) tickers[static_cast<size_t>(id)]->CancelInvoke();
+        Frames(1);
+    }
+    Frames(90);
+    for (int id = 0; id < 150; ++id) {
+        if (id % 7 == 3) continue;
+        want.emplace_back(id, id + (id % 5 == 4 ? 58 : 59));
+    }
+    // In the log's order: by frame, and within a frame by the order they were asked for.
+    std::stable_sort(want.begin(), want.end(),
+                     [](const auto& a, const auto& b) { return a.second < b.second; });
+    EXPECT_EQ(ran, want);
 }
 
 TEST_F(RoutineTest, CancelledAndUnknownDelayedCalls) {
