@@ -25,6 +25,7 @@ namespace engine {
 
 class Log;
 class World;
+struct TypedList;
 struct Collision;
 
 class Component : public std::enable_shared_from_this<Component> {
@@ -110,7 +111,7 @@ class Component : public std::enable_shared_from_this<Component> {
     uint8_t hooks_ = ALL_HOOKS;
     // Its type's list in the world it joined (the lists live as long as the world): its end
     // finds the list without hashing the type's name.
-    std::vector<Component*>* typed_ = nullptr;
+    TypedList* typed_ = nullptr;
     uint64_t order_ = 0;  // when it joined its world, among all components
     std::map<std::string, std::function<void()>, std::less<>> operations_;
 };

@@ -31,19 +31,32 @@ std::vector<Updater>::iterator FindUpdater(std::vector<Updater>& list, const Com
     return at != list.end() && at->component == c ? at : list.end();
 }
 
-// The component's place in its type's list, which holds them in the order they joined: the
-// oldest (a hole at the end of its life) is at the front, the youngest (a flash) at the back,
-// and the search between reads a handful of them, not the hundred holes before the one going.
+// Takes the component off its type's list, which holds them in the order they joined: the
+// oldest (a hole at the end of its life) is at the front and only moves the start on, the
+// youngest (a flash) at the back, and the search between reads a handful of them by their order,
+// not the hundred holes before the one going.
 template <class OrderOf>
-std::vector<Component*>::iterator FindTyped(std::vector<Component*>& list, const Component* c,
-                                            OrderOf orderOf) {
-    if (list.empty()) return list.end();
-    if (list.front() == c) return list.begin();
-    if (list.back() == c) return list.end() - 1;
+void RemoveTyped(TypedList& list, const Component* c, OrderOf orderOf) {
+    std::vector<Component*>& items = list.items;
+    if (list.head >= items.size()) return;
+    if (items[list.head] == c) {
+        items[list.head++] = nullptr;
+        // The spent front is given back once it is the larger part.
+        if (list.head >= 32 && list.head * 2 >= items.size()) {
+            items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(list.head));
+            list.head = 0;
+        }
+        return;
+    }
+    if (items.back() == c) {
+        items.pop_back();
+        return;
+    }
+    const auto from = items.begin() + static_cast<std::ptrdiff_t>(list.head);
     const auto at = std::lower_bound(
-        list.begin(), list.end(), orderOf(c),
+        from, items.end(), orderOf(c),
         [&orderOf](const Component* e, uint64_t order) { return orderOf(e) < order; });
-    return at != list.end() && *at == c ? at : list.end();
+    if (at != items.end() && *at == c) items.erase(at);
 }
 }  // namespace
 
@@ -166,10 +179,10 @@ void World::RegisterComponent(Component& component, bool runHooks) {
     state_->unstarted.push_back(&component);
     state_->startsDue = true;
     component.order_ = state_->registered++;
-    std::vector<Component*>*& typed = state_->byTypeRecord[&typeid(component)];
+    TypedList*& typed = state_->byTypeRecord[&typeid(component)];
     if (typed == nullptr) typed = &state_->byType[std::type_index(typeid(component))];
     component.typed_ = typed;
-    component.typed_->push_back(&component);
+    component.typed_->items.push_back(&component);
     if (runHooks && component.owner_->activeInHierarchy_) RunCreationHooks(component);
 }
 
@@ -270,10 +283,8 @@ void World::FlushDestroyedComponents() {
         CancelCallsOf(*c);
         for (size_t i = 0; i < state_->subsystems.size(); ++i)
             state_->subsystems[i]->ComponentDestroyed(*c);
-        if (auto* typed = c->typed_) {
-            const auto found = FindTyped(*typed, c, [](const Component* e) { return e->order_; });
-            if (found != typed->end()) typed->erase(found);
-        }
+        if (auto* typed = c->typed_)
+            RemoveTyped(*typed, c, [](const Component* e) { return e->order_; });
         std::erase(state_->unstarted, c);
         state_->startsChecked = 0;  // places moved
         std::erase_if(state_->updating, [c](const Updater& u) { return u.component == c; });
@@ -535,11 +546,8 @@ void World::FlushDestroyed() {
                 CancelCallsOf(*c);
                 for (auto& s : state_->subsystems)
                     s->ComponentDestroyed(*c);
-                if (auto* typed = c->typed_) {
-                    const auto found =
-                        FindTyped(*typed, c.get(), [](const Component* e) { return e->order_; });
-                    if (found != typed->end()) typed->erase(found);
-                }
+                if (auto* typed = c->typed_)
+                    RemoveTyped(*typed, c.get(), [](const Component* e) { return e->order_; });
             }
         }
         UnindexAll(doomed);

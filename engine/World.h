@@ -25,6 +25,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -78,9 +79,7 @@ class World {
     /// The first active, enabled component of exactly type T, in creation order.
     template <class T>
     T* FindObjectOfType() const {
-        const std::vector<Component*>* ofType = ComponentsOfType(std::type_index(typeid(T)));
-        if (ofType == nullptr) return nullptr;
-        for (Component* c : *ofType) {
+        for (Component* c : ComponentsOfType(typeid(T))) {
             if (!c->destroyed_ && c->IsActiveAndEnabled()) return static_cast<T*>(c);
         }
         return nullptr;
@@ -89,9 +88,7 @@ class World {
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> found;
-        const std::vector<Component*>* ofType = ComponentsOfType(std::type_index(typeid(T)));
-        if (ofType == nullptr) return found;
-        for (Component* c : *ofType) {
+        for (Component* c : ComponentsOfType(typeid(T))) {
             if (!c->destroyed_ && c->owner_->ActiveInHierarchy())
                 found.push_back(static_cast<T*>(c));
         }
@@ -102,9 +99,7 @@ class World {
     /// add or remove components of that type.
     template <class T, class F>
     void ForEachObjectOfType(F&& visit) const {
-        const std::vector<Component*>* ofType = ComponentsOfType(std::type_index(typeid(T)));
-        if (ofType == nullptr) return;
-        for (Component* c : *ofType) {
+        for (Component* c : ComponentsOfType(typeid(T))) {
             if (!c->destroyed_ && c->owner_->ActiveInHierarchy()) visit(static_cast<T*>(c));
         }
     }
@@ -236,7 +231,8 @@ class World {
     void FlushDestroyedComponents();
     void DestroyNow(SceneObject& object);
     SceneObject* FirstActive(const std::vector<SceneObject*>* candidates) const;
-    const std::vector<Component*>* ComponentsOfType(std::type_index type) const;
+    /// The live components of exactly this type, in the order they joined (empty when none).
+    std::span<Component* const> ComponentsOfType(const std::type_info& type) const;
     // The objects with the tag in hierarchy order; those with the default tag, which has no
     // index, are gathered into `untagged`.
     const std::vector<SceneObject*>* TaggedObjects(std::string_view tag,

@@ -200,9 +200,14 @@ const std::vector<SceneObject*>* World::TaggedObjects(std::string_view tag,
     return Listed(state_->byTag, tag, state_->recentKeys);
 }
 
-const std::vector<Component*>* World::ComponentsOfType(std::type_index type) const {
-    auto it = state_->byType.find(type);
-    return it == state_->byType.end() ? nullptr : &it->second;
+std::span<Component* const> World::ComponentsOfType(const std::type_info& type) const {
+    // By the record's address first, as the components' own joins file them; by the type's
+    // name when that address is not known (a type none of which has joined yet).
+    if (auto it = state_->byTypeRecord.find(&type); it != state_->byTypeRecord.end())
+        return it->second->Live();
+    auto it = state_->byType.find(std::type_index(type));
+    if (it == state_->byType.end()) return {};
+    return it->second.Live();
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -37,6 +38,15 @@ struct DelayedCall {
     double due = 0.0;
     int64_t frame = 0;
     bool cancelled = false;
+};
+
+/// A type's components in the order they joined, from `head` on: those before it have gone.
+/// The oldest go first (a hole at the end of its life), and the start then only moves on, where
+/// closing the list up moved the hundred holes behind it.
+struct TypedList {
+    std::vector<Component*> items;
+    size_t head = 0;
+    std::span<Component* const> Live() const { return {items.data() + head, items.size() - head}; }
 };
 
 struct Updater {
@@ -75,10 +85,10 @@ struct WorldState {
     std::vector<Updater> updating;
     std::vector<Component*> drawing;
     uint64_t registered = 0;  // components ever joined, for their order
-    std::unordered_map<std::type_index, std::vector<Component*>> byType;
+    std::unordered_map<std::type_index, TypedList> byType;
     // The same lists by the address of the type's record: a type_index hashes the type's whole
     // mangled name, and every component a shot makes asked it once.
-    std::unordered_map<const std::type_info*, std::vector<Component*>*> byTypeRecord;
+    std::unordered_map<const std::type_info*, TypedList*> byTypeRecord;
     std::vector<SceneObject*> pendingDestroy;
     // The scene a clone is made in before it joins the world, kept for its lists' storage (a
     // shot makes five clones); one made in a clone's creation hooks gets a scene of its own.

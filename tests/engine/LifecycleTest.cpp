@@ -332,6 +332,34 @@ TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveAndDestroyed) {
     EXPECT_EQ(a->GetComponent<Journal>(), ja);
 }
 
+// A type's list, as held fire uses it: a hundred made one after another, the oldest going first
+// (and past the point where the list gives its front back), one from the middle and the youngest
+// besides, in frames of their own and some together; the finds list the rest in creation order.
+TEST_F(LifecycleTest, ComponentsOfATypeGoingOldestFirstLeaveTheRestInOrder) {
+    std::vector<Quiet*> alive;
+    for (int i = 0; i < 100; ++i)
+        alive.push_back(world.CreateObject("Q")->AddComponent<Quiet>());
+    auto destroy = [this, &alive](size_t at) {
+        world.Destroy(&alive[at]->Object());
+        alive.erase(alive.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    for (int round = 0; round < 70; ++round) {
+        destroy(0);
+        if (round % 9 == 4) destroy(alive.size() / 2);
+        if (round % 11 == 7) destroy(alive.size() - 1);
+        if (round % 3 == 0) Frames(1);
+        if (round % 10 == 5) alive.push_back(world.CreateObject("Q")->AddComponent<Quiet>());
+    }
+    Frames(1);
+    EXPECT_EQ(world.FindObjectsOfType<Quiet>(), alive);
+    EXPECT_EQ(world.FindObjectOfType<Quiet>(), alive.front());
+    while (!alive.empty())
+        destroy(0);
+    Frames(1);
+    EXPECT_TRUE(world.FindObjectsOfType<Quiet>().empty());
+    EXPECT_EQ(world.FindObjectOfType<Quiet>(), nullptr);
+}
+
 TEST_F(LifecycleTest, MessagesGoToTheObjectAndUpThroughItsParents) {
     std::vector<std::string> journal;
     SceneObject* root = world.CreateObject("Root");
