@@ -53,19 +53,24 @@ class EffectClock final : public engine::Subsystem {
         const size_t n = ages_.size();
         float* ages = ages_.data();
         const float* looks = looks_.data();
-        for (size_t i = head_; i < n; ++i) {
-            const float age = ages[i] + dt;
-            ages[i] = age;
+        // Every age moves on first (one sweep the processor does several at a time), then the
+        // effects are looked at in runs of eight, of which most hold none that needs a look.
+        for (size_t i = head_; i < n; ++i)
+            ages[i] += dt;
+        constexpr size_t RUN = 8;
+        size_t from = head_;
+        for (; from + RUN <= n; from += RUN) {
             // Written so that a look at NaN is taken, where the tests below decide as before.
-            if (age < looks[i]) continue;
-            const Running& r = running_[i];
-            if (age >= r.lifeTime) {
-                // Its object goes at the end of the frame, and takes it off the clock then.
-                world.Destroy(&r.effect->Object());
-                continue;
+            int due = 0;
+            for (size_t k = 0; k < RUN; ++k)
+                due |= ages[from + k] < looks[from + k] ? 0 : 1;
+            if (due == 0) continue;
+            for (size_t i = from; i < from + RUN; ++i) {
+                if (!(ages[i] < looks[i])) Look(world, running_[i], ages[i]);
             }
-            if (r.fadeTime <= 0.0f || age < r.lifeTime - r.fadeTime) continue;
-            r.effect->Fade(std::clamp((r.lifeTime - age) / r.fadeTime, 0.0f, 1.0f));
+        }
+        for (size_t i = from; i < n; ++i) {
+            if (!(ages[i] < looks[i])) Look(world, running_[i], ages[i]);
         }
     }
 
@@ -74,6 +79,15 @@ class EffectClock final : public engine::Subsystem {
         TimedEffect* effect;
         float lifeTime, fadeTime;
     };
+    static void Look(engine::World& world, const Running& r, float age) {
+        if (age >= r.lifeTime) {
+            // Its object goes at the end of the frame, and takes it off the clock then.
+            world.Destroy(&r.effect->Object());
+            return;
+        }
+        if (r.fadeTime <= 0.0f || age < r.lifeTime - r.fadeTime) return;
+        r.effect->Fade(std::clamp((r.lifeTime - age) / r.fadeTime, 0.0f, 1.0f));
+    }
     static constexpr size_t NONE = SIZE_MAX;
     // No later than the age at which the frame's tests first do anything for it (NaN, looked at
     // every frame, where a NaN in its numbers has them fade it every frame).
