@@ -303,10 +303,9 @@ struct PhysicsWorld::Impl {
     // The world's count of watched pose writes when every body last had its pose (a count that
     // cannot be the world's first: the first walk always runs).
     uint64_t pushedAtWrites = std::numeric_limits<uint64_t>::max();
-    // A force was added, or a body made (which may bring one added while it had none), since
-    // the last step took them: most steps have none, and looking reads every body's component.
-    // Objects whose bodies were given a force since the last step (or made, with one waiting):
-    // the step looks at these alone, not at every body. Keys only: one may be gone by then.
+    // Objects whose bodies were given a force since the last step, or were made (a body may
+    // bring one added while it had none): the step looks at these alone, not at every body.
+    // Keys only: one may be gone by then.
     std::vector<SceneObject*> pushed;
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher;
