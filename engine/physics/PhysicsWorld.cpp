@@ -370,7 +370,7 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Touch> touching;  // last step's, sorted by pair
     std::vector<Touch> touchingNow;
-    std::vector<Touch> touchingMerged;
+    std::vector<Touch> touchingArrived;
     std::vector<int> freshManifolds;
     /// A new touch, told to both sides once the step's list of them is complete.
     struct Event {
@@ -561,32 +561,46 @@ void PhysicsWorld::FixedStep(World& world, double step) {
                               return x.a == y.a && x.b == y.b;
                           }),
               now.end());
+    // Last step's list is brought up to this one's in place, as most of it stands: a pair that
+    // goes on takes this step's record of it, one no longer touching goes unless both its bodies
+    // sleep (Bullet leaves a sleeping pair's contacts as they were), and a new one is fresh.
     std::vector<int>& fresh = impl.freshManifolds;
     fresh.clear();
+    std::vector<Impl::Touch>& arrived = impl.touchingArrived;
+    arrived.clear();
+    std::vector<Impl::Touch>& touching = impl.touching;
+    bool ended = false;
     {
-        auto before = impl.touching.begin();
+        auto old = touching.begin();
         for (const Impl::Touch& t : now) {
-            while (before != impl.touching.end() && before->Before(t))
-                ++before;
-            if (before == impl.touching.end() || t.Before(*before)) fresh.push_back(t.manifold);
-        }
-    }
-    std::vector<Impl::Touch>& merged = impl.touchingMerged;
-    merged.clear();
-    {
-        // Both sorted, and apart: a pair is asleep on both sides or it was read above.
-        auto carried = impl.touching.begin();
-        for (const Impl::Touch& t : now) {
-            for (; carried != impl.touching.end() && carried->Before(t); ++carried) {
-                if (carried->Asleep()) merged.push_back(*carried);
+            for (; old != touching.end() && old->Before(t); ++old) {
+                if (!old->Asleep()) {
+                    old->a = nullptr;  // ended: swept out below
+                    ended = true;
+                }
             }
-            merged.push_back(t);
+            if (old != touching.end() && !t.Before(*old)) {
+                *old++ = t;
+            } else {
+                fresh.push_back(t.manifold);
+                arrived.push_back(t);
+            }
         }
-        for (; carried != impl.touching.end(); ++carried) {
-            if (carried->Asleep()) merged.push_back(*carried);
+        for (; old != touching.end(); ++old) {
+            if (!old->Asleep()) {
+                old->a = nullptr;
+                ended = true;
+            }
         }
     }
-    std::swap(impl.touching, merged);
+    if (ended) std::erase_if(touching, [](const Impl::Touch& t) { return t.a == nullptr; });
+    // The new ones in their places (a few a step, into storage kept from step to step).
+    for (const Impl::Touch& t : arrived) {
+        const auto at = std::lower_bound(
+            touching.begin(), touching.end(), t,
+            [](const Impl::Touch& x, const Impl::Touch& y) { return x.Before(y); });
+        touching.insert(at, t);
+    }
 
     // Bullet files a massless kinematic body as static too, and never puts it back to sleep once
     // it is woken: a collider moved once would keep everything that touches it awake for good

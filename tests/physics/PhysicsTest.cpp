@@ -152,6 +152,41 @@ TEST_F(PhysicsTest, CollisionReachesBothSidesOnceWithContacts) {
     EXPECT_EQ(floorLog->seen.size(), 2u);
 }
 
+// Many pairs coming and going at once, as held fire's casings do: cubes dropped from heights
+// that land them in different steps and two in the same one, some lifted off while others lie
+// still or asleep, then all dropped again. Each cube is told of each landing once.
+TEST_F(PhysicsTest, EveryLandingOfManyBodiesIsToldOnce) {
+    Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
+    const float heights[] = {0.5f, 1.0f, 1.0f, 2.0f, 3.5f, 0.8f};
+    std::vector<engine::SceneObject*> cubes;
+    std::vector<Recorder*> logs;
+    for (size_t i = 0; i < std::size(heights); ++i) {
+        engine::SceneObject* cube =
+            Box("Cube" + std::to_string(i), {2.0f * static_cast<float>(i) - 5.0f, heights[i], 0},
+                {0.5f, 0.5f, 0.5f});
+        logs.push_back(cube->AddComponent<Recorder>());
+        cube->AddComponent<engine::RigidBody>();
+        cubes.push_back(cube);
+    }
+    Frames(120, engine::World::FIXED_STEP);
+    for (size_t i = 0; i < cubes.size(); ++i)
+        EXPECT_EQ(logs[i]->seen.size(), 1u) << cubes[i]->Name();
+
+    // Lifted, two of them; the rest lie where they are.
+    for (size_t i : {1u, 4u})
+        cubes[i]->GetTransform().SetPosition({2.0f * static_cast<float>(i) - 5.0f, 1.5f, 0});
+    Frames(120, engine::World::FIXED_STEP);
+    for (size_t i = 0; i < cubes.size(); ++i)
+        EXPECT_EQ(logs[i]->seen.size(), i == 1 || i == 4 ? 2u : 1u) << cubes[i]->Name();
+
+    // All of them, asleep or not, in the same step.
+    for (size_t i = 0; i < cubes.size(); ++i)
+        cubes[i]->GetTransform().SetPosition({2.0f * static_cast<float>(i) - 5.0f, 1.2f, 0});
+    Frames(120, engine::World::FIXED_STEP);
+    for (size_t i = 0; i < cubes.size(); ++i)
+        EXPECT_EQ(logs[i]->seen.size(), i == 1 || i == 4 ? 3u : 2u) << cubes[i]->Name();
+}
+
 TEST_F(PhysicsTest, RemovedBodyStaysPutAndFollowsItsNewParent) {
     engine::SceneObject* carrier = Box("Carrier", {0, 0, 0}, {1, 1, 1});
     engine::SceneObject* dart = world.CreateObject("Dart");
