@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/Platform.h"
 #include "engine/SettingsStore.h"
+#include "engine/SpentFront.h"
 #include "engine/WorldState.h"
 
 #include <algorithm>
@@ -41,11 +42,7 @@ void RemoveTyped(TypedList& list, const Component* c, OrderOf orderOf) {
     if (list.head >= items.size()) return;
     if (items[list.head] == c) {
         items[list.head++] = nullptr;
-        // The spent front is given back once it is the larger part.
-        if (list.head >= 32 && list.head * 2 >= items.size()) {
-            items.erase(items.begin(), items.begin() + static_cast<std::ptrdiff_t>(list.head));
-            list.head = 0;
-        }
+        GiveBackSpentFront(list.head, items);
         return;
     }
     if (items.back() == c) {

@@ -1,6 +1,7 @@
 #include "engine/World.h"
 
 #include "engine/Log.h"
+#include "engine/SpentFront.h"
 #include "engine/WorldState.h"
 
 #include <algorithm>
@@ -150,11 +151,7 @@ void World::RunDelayedCalls() {
         ++kept;
     }
     calls.erase(calls.begin() + static_cast<std::ptrdiff_t>(kept), calls.end());
-    // The spent front is given back once it is the larger part.
-    if (head >= 32 && head * 2 >= calls.size()) {
-        calls.erase(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(head));
-        head = 0;
-    }
+    GiveBackSpentFront(head, calls);
     state_->callsHead = head;
     state_->firstCallDue = first;
 }

@@ -1,5 +1,6 @@
 #include "game/weapons/Effects.h"
 
+#include "engine/SpentFront.h"
 #include "engine/Subsystem.h"
 #include "engine/World.h"
 #include "engine/render/MeshRenderer.h"
@@ -118,14 +119,7 @@ class EffectClock final : public engine::Subsystem {
             looks_.resize(kept);
         }
         gone_.clear();
-        // The spent front is given back once it is the larger part.
-        if (head_ >= 32 && head_ * 2 >= running_.size()) {
-            const auto spent = static_cast<std::ptrdiff_t>(head_);
-            running_.erase(running_.begin(), running_.begin() + spent);
-            ages_.erase(ages_.begin(), ages_.begin() + spent);
-            looks_.erase(looks_.begin(), looks_.begin() + spent);
-            head_ = 0;
-        }
+        engine::GiveBackSpentFront(head_, running_, ages_, looks_);
     }
     // From both ends at once: what goes is mostly among the oldest (a hole at the end of its
     // life) or the youngest (a muzzle flash a few frames old, the hole a new one covers).
