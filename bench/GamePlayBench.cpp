@@ -4,10 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Replay.h"
 #include "measure/AllocCounter.h"
@@ -284,6 +286,74 @@ void BM_GamePlayBareBulletMinigun(benchmark::State& state) {
         static_cast<double>(measure::Allocations() - before) / 12.0;
 }
 
+// The game's held fire and its twin's in turns, a block of frames each, in one process: the
+// machine's speed moves from second to second here (a frame of either side took 50 us in one
+// second and 85 us in the next), and two timings half a second apart each caught a different
+// speed, so that single ratios read anywhere from 0.9 to 1.7. Blocks of some ten milliseconds
+// see the same machine. Each side's first frames after a turn reload what the other pushed out of
+// the caches, a cost neither pays in steady play: they are stepped but not timed. The ratio is
+// the middle of the blocks' ratios, so that a block the process lost milliseconds in does not
+// count.
+void BM_GamePlayMinigunInTurns(benchmark::State& state) {
+    bench::GameWorld& game = Session();
+    if (!EnterFiringView(state, game, "Weapon11")) return;
+    game::Player* player = CurrentPlayer(state);
+    if (player == nullptr) return;
+    bench::TwinNumbers numbers;
+    const char* why = "";
+    if (!player->shell || !bench::ReadTwinNumbers(game.world, *player->shell, player->shellOutForce,
+                                                  player->semiRate, numbers, why)) {
+        state.SkipWithError(player->shell ? why : "the gun has no casing template");
+        return;
+    }
+    static std::unique_ptr<bench::BulletTwin> twin;  // one set-up a process, like the game's
+    if (!twin) {
+        RecordEjections(game, *player, numbers);
+        twin = std::make_unique<bench::BulletTwin>(numbers);
+        player->OnPointerDown();
+        for (int i = 0, n = SteadyFireFrames(*player); i < n; ++i) {
+            game.world.Step(bench::FRAME);
+            if (player->GetAmmo() < 10) player->ReloadChamber();
+            twin->Frame(bench::FRAME, true);
+        }
+    }
+    constexpr int BLOCK = 180;  // three seconds of play: each shot's cycle many times over
+    constexpr int UNTIMED = 3;  // a turn's first frames, which reload the caches
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> ratios, gameFrames, twinFrames;
+    for (auto _ : state) {
+        if (player->GetAmmo() < BLOCK) player->ReloadChamber();
+        for (int i = 0; i < UNTIMED; ++i)
+            game.world.Step(bench::FRAME);
+        const auto g0 = Clock::now();
+        for (int i = UNTIMED; i < BLOCK; ++i)
+            game.world.Step(bench::FRAME);
+        const auto g1 = Clock::now();
+        for (int i = 0; i < UNTIMED; ++i)
+            twin->Frame(bench::FRAME, true);
+        const auto t0 = Clock::now();
+        for (int i = UNTIMED; i < BLOCK; ++i)
+            twin->Frame(bench::FRAME, true);
+        const auto t1 = Clock::now();
+        const double g = std::chrono::duration<double>(g1 - g0).count() / (BLOCK - UNTIMED);
+        const double t = std::chrono::duration<double>(t1 - t0).count() / (BLOCK - UNTIMED);
+        gameFrames.push_back(g);
+        twinFrames.push_back(t);
+        ratios.push_back(t > 0.0 ? g / t : 0.0);
+        state.SetIterationTime(std::chrono::duration<double>(t1 - g0).count());
+    }
+    if (!player->IsFiring()) state.SkipWithError("the minigun stopped firing");
+    const auto middle = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["ratio"] = middle(ratios);
+    state.counters["game_us"] = middle(gameFrames) * 1e6;
+    state.counters["twin_us"] = middle(twinFrames) * 1e6;
+    state.counters["blocks"] = static_cast<double>(ratios.size());
+}
+
 // Casings on a grid a hand's breadth apart over the middle of the floor: high up, so that they
 // are still falling when the timing ends ("flying"), or lying on the floor ("resting").
 glm::vec3 GridPoint(int64_t i, glm::vec3 centre, float y) {
@@ -496,6 +566,11 @@ BENCHMARK(BM_GamePlayFrameMinigun)->Name("BM_GamePlayFrameMinigun/frames")->Iter
 BENCHMARK(BM_GamePlayBareBulletMinigun)
     ->Name("BM_GamePlayBareBulletMinigun/frames")
     ->Iterations(1200);
+// Forty turns of three seconds' play each side: about two seconds of the machine's time.
+BENCHMARK(BM_GamePlayMinigunInTurns)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(40);
 BENCHMARK(BM_GamePlayOffscreenIdle)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_GamePlayOffscreenMinigun)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 BENCHMARK(BM_GamePlayFrameRevolverReload)->Unit(benchmark::kMicrosecond)->Repetitions(3);

@@ -120,9 +120,35 @@ def ratio_row(t, runs, figure, num, den, goal):
     t.add(figure, measured, budget, "-" if goal is None else verdict(r <= goal))
 
 
+def turns_row(t, runs, figure, name, goal):
+    """A pair timed in turns within one benchmark (its counters carry the ratio): the middle of
+    the processes' ratios."""
+    why = problem(runs, name)
+    if why:
+        t.add(figure, why, "<= %.2f" % goal, "-")
+        return
+    # Google Benchmark writes a benchmark's counters beside its times.
+    found = [s[name] for s in SAMPLES if not problem(s, name)] or [runs[name]]
+    found = [c for c in found if "ratio" in c]
+    if not found:
+        t.add(figure, "no ratio reported", "<= %.2f" % goal, "-")
+        return
+    found.sort(key=lambda c: c["ratio"])
+    mid = found[(len(found) - 1) // 2]
+    measured = "%s / %s = %.2f" % (fmt_time(mid["game_us"] * 1e-6), fmt_time(mid["twin_us"] * 1e-6),
+                                   mid["ratio"])
+    if len(found) > 1:
+        measured += "  (middle of %s)" % " ".join("%.2f" % c["ratio"] for c in found)
+    t.add(figure, measured, "<= %.2f" % goal, verdict(mid["ratio"] <= goal))
+
+
 def side_by_side(t, runs):
-    ratio_row(t, runs, "headless minigun frame / bare Bullet twin",
-              "BM_GamePlayFrameMinigun", "BM_GamePlayBareBulletMinigun", 1.15)
+    # The pair's goal is judged in turns of three seconds' play a side, which see the same
+    # machine; the two timed apart, half a second at a time, are reported beside it.
+    turns_row(t, runs, "headless minigun frame / bare Bullet twin, in turns",
+              "BM_GamePlayMinigunInTurns", 1.15)
+    ratio_row(t, runs, "headless minigun frame / bare Bullet twin, timed apart",
+              "BM_GamePlayFrameMinigun", "BM_GamePlayBareBulletMinigun", None)
     for kind, goal in (("Flying", 1.15), ("Resting", 1.5)):
         # The goals hold at a thousand casings; with ten, the frame's own work (the interface,
         # the gun's scripts), which the twin has none of, is most of the game's figure.

@@ -68,7 +68,7 @@ for key in "${KEYS[@]}"; do
   # middle one's ratio.
   runs=1
   case "$key" in OffscreenFiring | FirstPicture) [ "$QUICK" = 1 ] || runs=3 ;; esac
-  case "${GROUP[$key]}" in *BareBullet*) [ "$QUICK" = 1 ] || runs=3 ;; esac
+  case "${GROUP[$key]}" in *BareBullet* | *InTurns*) [ "$QUICK" = 1 ] || runs=3 ;; esac
   for k in $(seq "$runs"); do
     run_bench "own$i-$k" "^(${GROUP[$key]})\$" --benchmark_enable_random_interleaving=true
   done
