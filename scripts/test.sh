@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds, and runs every test: the suite, the format check, the
-# install and the .deb, the suite again built with clang, the phone build in a browser, and the
-# suite again under AddressSanitizer + UndefinedBehaviorSanitizer.
+# install and the .deb, the suite again built with clang, the release build's log against the
+# debug build's, the phone build in a browser, and the suite again under AddressSanitizer +
+# UndefinedBehaviorSanitizer.
 # Every build here holds compiler warnings as errors (GUNSIM_WERROR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -40,6 +41,13 @@ ctest --test-dir build-clang -j "$JOBS" --timeout 300
 
 step "the same log from both compilers"
 ./scripts/same-across-compilers.sh build build-clang
+
+step "build (release, as run.sh and the package build it: optimised, hot functions in order)"
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+cmake --build build-release -j "$JOBS"
+
+step "the same log from the debug and the release build"
+./scripts/same-across-compilers.sh build build-release
 
 step "phone build: wasm replays byte for byte against the desktop's, the phone test in Chromium"
 ./scripts/web-test.sh
