@@ -35,4 +35,4 @@ profile reload '--benchmark_filter=^BM_GamePlayFrameRevolverReload/repeats:3$' \
 python3 scripts/hot_functions.py "$BENCH" "$work/minigun.out" "$work/reload.out" \
   >"$work/hot-functions.txt"
 mv "$work/hot-functions.txt" cmake/hot-functions.txt
-echo "hot-functions: cmake/hot-functions.txt lists $(wc -l <cmake/hot-functions.txt) sections"
+echo "hot-functions: cmake/hot-functions.txt lists $(grep -vc "^#" cmake/hot-functions.txt) sections"

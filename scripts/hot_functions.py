@@ -89,6 +89,9 @@ def main() -> int:
     if not listed:
         print(f"hot_functions.py: no function of {program} in the profiles", file=sys.stderr)
         return 1
+    # gold reads every line as a section name; these two name none.
+    sys.stdout.write("# The order of the hot functions in optimised builds: cmake/HotOrder.cmake.\n"
+                     "# Written by scripts/hot-functions.sh from profiles of frames of play.\n")
     sys.stdout.write("\n".join(listed) + "\n")
     return 0
 
