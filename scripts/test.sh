@@ -42,7 +42,7 @@ ctest --test-dir build-clang -j "$JOBS" --timeout 300
 step "the same log from both compilers"
 ./scripts/same-across-compilers.sh build build-clang
 
-step "build (release, as run.sh and the package build it: optimised, hot functions in order)"
+step "build (release, as run.sh builds it: optimised, hot functions in order)"
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 cmake --build build-release -j "$JOBS"
 
