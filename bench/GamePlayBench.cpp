@@ -235,6 +235,21 @@ void BM_GamePlayFrameMinigun(benchmark::State& state) {
     state.counters["allocs_per_frame"] = AllocationsPerFrame(game, 12);
 }
 
+// Into the minigun's firing view, with the numbers its bare-Bullet twin is built from.
+bool MinigunTwinNumbers(benchmark::State& state, bench::GameWorld& game,
+                        bench::TwinNumbers& numbers, game::Player*& player) {
+    if (!EnterFiringView(state, game, "Weapon11")) return false;
+    player = CurrentPlayer(state);
+    if (player == nullptr) return false;
+    const char* why = "";
+    if (!player->shell || !bench::ReadTwinNumbers(game.world, *player->shell, player->shellOutForce,
+                                                  player->semiRate, numbers, why)) {
+        state.SkipWithError(player->shell ? why : "the gun has no casing template");
+        return false;
+    }
+    return true;
+}
+
 // Where the ejector is when the game's shots throw their casings: the gun recoils between
 // shots, so they leave from wherever the last shot's kick has it, not from the gun at rest. The
 // trigger is held for two seconds of frames; a frame whose step fired took its casing from the
@@ -258,16 +273,9 @@ void RecordEjections(bench::GameWorld& game, game::Player& player, bench::TwinNu
 // are read from the game in the firing view, so the pair measures the engine's overhead only.
 void BM_GamePlayBareBulletMinigun(benchmark::State& state) {
     bench::GameWorld& game = Session();
-    if (!EnterFiringView(state, game, "Weapon11")) return;
-    game::Player* player = CurrentPlayer(state);
-    if (player == nullptr) return;
     bench::TwinNumbers numbers;
-    const char* why = "";
-    if (!player->shell || !bench::ReadTwinNumbers(game.world, *player->shell, player->shellOutForce,
-                                                  player->semiRate, numbers, why)) {
-        state.SkipWithError(player->shell ? why : "the gun has no casing template");
-        return;
-    }
+    game::Player* player = nullptr;
+    if (!MinigunTwinNumbers(state, game, numbers, player)) return;
     RecordEjections(game, *player, numbers);
     bench::BulletTwin twin(numbers);
     for (int i = 0, n = SteadyFireFrames(*player); i < n; ++i)
@@ -296,16 +304,9 @@ void BM_GamePlayBareBulletMinigun(benchmark::State& state) {
 // count.
 void BM_GamePlayMinigunInTurns(benchmark::State& state) {
     bench::GameWorld& game = Session();
-    if (!EnterFiringView(state, game, "Weapon11")) return;
-    game::Player* player = CurrentPlayer(state);
-    if (player == nullptr) return;
     bench::TwinNumbers numbers;
-    const char* why = "";
-    if (!player->shell || !bench::ReadTwinNumbers(game.world, *player->shell, player->shellOutForce,
-                                                  player->semiRate, numbers, why)) {
-        state.SkipWithError(player->shell ? why : "the gun has no casing template");
-        return;
-    }
+    game::Player* player = nullptr;
+    if (!MinigunTwinNumbers(state, game, numbers, player)) return;
     static std::unique_ptr<bench::BulletTwin> twin;  // one set-up a process, like the game's
     if (!twin) {
         RecordEjections(game, *player, numbers);
@@ -367,26 +368,12 @@ constexpr float FLYING_HEIGHT = 30.0f;  // a fall of seconds: the timing ends lo
 constexpr int FLYING_FRAMES = 60;
 constexpr int RESTING_FRAMES = 120;  // landed and asleep (bodies sleep after half a second)
 
-bool CasingNumbers(benchmark::State& state, bench::GameWorld& game, bench::TwinNumbers& numbers,
-                   game::Player*& player) {
-    if (!EnterFiringView(state, game, "Weapon11")) return false;
-    player = CurrentPlayer(state);
-    if (player == nullptr) return false;
-    const char* why = "";
-    if (!player->shell || !bench::ReadTwinNumbers(game.world, *player->shell, player->shellOutForce,
-                                                  player->semiRate, numbers, why)) {
-        state.SkipWithError(player->shell ? why : "the gun has no casing template");
-        return false;
-    }
-    return true;
-}
-
 // `resting`: the casings lie on the floor; otherwise they fall from high up.
 void GameCasings(benchmark::State& state, bool resting) {
     bench::GameWorld& game = Session();
     bench::TwinNumbers numbers;
     game::Player* player = nullptr;
-    if (!CasingNumbers(state, game, numbers, player)) return;
+    if (!MinigunTwinNumbers(state, game, numbers, player)) return;
     const int64_t count = state.range(0);
     static int64_t spawned = -1;
     if (spawned >= 0 && spawned != count) {
@@ -418,7 +405,7 @@ void TwinCasings(benchmark::State& state, bool resting) {
     bench::GameWorld& game = Session();
     bench::TwinNumbers numbers;
     game::Player* player = nullptr;
-    if (!CasingNumbers(state, game, numbers, player)) return;
+    if (!MinigunTwinNumbers(state, game, numbers, player)) return;
     bench::BulletTwin twin(numbers);
     const float y = resting ? numbers.floorTop + numbers.casingHalf.y + 0.001f
                             : numbers.floorTop + FLYING_HEIGHT;

@@ -26,22 +26,18 @@ def functions_by_cost(profile: str, program: str) -> list[str]:
     after_call = False
     with open(profile, encoding="utf-8", errors="replace") as f:
         for line in f:
-            head = line[:4]
-            if head.startswith(("ob=", "cob")):
-                m = re.match(r"c?ob=\((\d+)\)(?: (.*))?", line.strip())
-                if m:
-                    if m.group(2):
-                        objects[m.group(1)] = m.group(2)
-                    if line.startswith("ob="):
-                        current_object = objects.get(m.group(1), "")
-                continue
-            if head.startswith(("fn=", "cfn")):
-                m = re.match(r"c?fn=\((\d+)\)(?: (.*))?", line.strip())
-                if m:
-                    if m.group(2):
-                        names[m.group(1)] = m.group(2)
-                    if line.startswith("fn="):
-                        current_function = names.get(m.group(1), "")
+            # "ob=(3) /path" names object 3 and enters it; "cob=" names the callee's only; later
+            # mentions give the number alone. Functions ("fn=", "cfn=") the same way.
+            m = re.match(r"(c?)(ob|fn)=\((\d+)\)(?: (.*))?", line.strip())
+            if m:
+                table = objects if m.group(2) == "ob" else names
+                if m.group(4):
+                    table[m.group(3)] = m.group(4)
+                if not m.group(1):
+                    if m.group(2) == "ob":
+                        current_object = objects.get(m.group(3), "")
+                    else:
+                        current_function = names.get(m.group(3), "")
                 continue
             if line.startswith("calls="):
                 after_call = True  # the next cost line is the callee's, not this function's
