@@ -320,10 +320,13 @@ void BM_GamePlayMinigunInTurns(benchmark::State& state) {
     }
     constexpr int BLOCK = 180;  // three seconds of play: each shot's cycle many times over
     constexpr int UNTIMED = 3;  // a turn's first frames, which reload the caches
+    // The rounds a turn fires, and a few more: the magazine is topped up between turns, untimed.
+    const double interval = std::max(static_cast<double>(player->semiRate), 1e-3);
+    const int rounds = static_cast<int>(std::ceil(BLOCK * bench::FRAME / interval)) + 2;
     using Clock = std::chrono::steady_clock;
     std::vector<double> ratios, gameFrames, twinFrames;
     for (auto _ : state) {
-        if (player->GetAmmo() < BLOCK) player->ReloadChamber();
+        if (player->GetAmmo() < rounds) player->ReloadChamber();
         for (int i = 0; i < UNTIMED; ++i)
             game.world.Step(bench::FRAME);
         const auto g0 = Clock::now();

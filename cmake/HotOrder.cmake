@@ -3,9 +3,9 @@
 # A frame of held fire runs some 220 of the game's own functions, about 65 KB of code, spread over
 # a text of 1.9 MB: left where the linker puts them (by source file), they sit on 90 pages, and
 # the frame's code and data together are a little over what the processor's second-level cache
-# holds. Packed together, in the order of cmake/hot-functions.txt, they take the fewest lines and
-# pages there are. The list is made by scripts/hot-functions.sh from a profile of the firing
-# frames; a function it names that no longer exists is passed over, and one it does not name
+# holds. Packed together, in the order of cmake/hot-functions.txt, they lie on some 35 pages and
+# the frame misses that cache a fifth less often (bench/README.md). The list is made by
+# scripts/hot-functions.sh from profiles of frames of play; a function it names that no longer exists is passed over, and one it does not name
 # goes where it always went, so a list gone stale costs speed, never a build.
 #
 # Optimised builds only (a debug build is for stepping through), and only where gold, the linker
