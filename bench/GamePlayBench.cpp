@@ -294,14 +294,56 @@ void BM_GamePlayBareBulletMinigun(benchmark::State& state) {
         static_cast<double>(measure::Allocations() - before) / 12.0;
 }
 
-// The game's held fire and its twin's in turns, a block of frames each, in one process: the
-// machine's speed moves from second to second here (a frame of either side took 50 us in one
-// second and 85 us in the next), and two timings half a second apart each caught a different
-// speed, so that single ratios read anywhere from 0.9 to 1.7. Blocks of some ten milliseconds
-// see the same machine. Each side's first frames after a turn reload what the other pushed out of
-// the caches, a cost neither pays in steady play: they are stepped but not timed. The ratio is
-// the middle of the blocks' ratios, so that a block the process lost milliseconds in does not
-// count.
+// A pair timed in turns, a block of frames each, in one process: the machine's speed moves from
+// second to second here (a frame of either side took 50 us in one second and 85 us in the next),
+// and two timings half a second apart each caught a different speed, so that single ratios read
+// anywhere from 0.9 to 1.7. Blocks of some ten milliseconds see the same machine. Each side's
+// first frames after a turn reload what the other pushed out of the caches, a cost neither pays
+// in steady play: they are stepped but not timed. The pair's ratio is the middle of the turns'
+// ratios, so that a turn the process lost milliseconds in does not count.
+class Turns {
+  public:
+    /// One turn of each side: `untimed` frames, then `timed` frames timed. The seconds from the
+    /// game's timed frames to the end of the twin's.
+    template <class GameFrame, class TwinFrame>
+    double Take(int untimed, int timed, const GameFrame& gameFrame, const TwinFrame& twinFrame) {
+        using Clock = std::chrono::steady_clock;
+        for (int i = 0; i < untimed; ++i)
+            gameFrame();
+        const auto g0 = Clock::now();
+        for (int i = 0; i < timed; ++i)
+            gameFrame();
+        const auto g1 = Clock::now();
+        for (int i = 0; i < untimed; ++i)
+            twinFrame();
+        const auto t0 = Clock::now();
+        for (int i = 0; i < timed; ++i)
+            twinFrame();
+        const auto t1 = Clock::now();
+        const double g = std::chrono::duration<double>(g1 - g0).count() / timed;
+        const double t = std::chrono::duration<double>(t1 - t0).count() / timed;
+        gameFrames_.push_back(g);
+        twinFrames_.push_back(t);
+        ratios_.push_back(t > 0.0 ? g / t : 0.0);
+        return std::chrono::duration<double>(t1 - g0).count();
+    }
+    void Report(benchmark::State& state) const {
+        state.counters["ratio"] = Middle(ratios_);
+        state.counters["game_us"] = Middle(gameFrames_) * 1e6;
+        state.counters["twin_us"] = Middle(twinFrames_) * 1e6;
+        state.counters["blocks"] = static_cast<double>(ratios_.size());
+    }
+
+  private:
+    static double Middle(std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    }
+    std::vector<double> ratios_, gameFrames_, twinFrames_;
+};
+
+// The game's held fire and its twin's, in turns of three seconds' play.
 void BM_GamePlayMinigunInTurns(benchmark::State& state) {
     bench::GameWorld& game = Session();
     bench::TwinNumbers numbers;
@@ -323,39 +365,15 @@ void BM_GamePlayMinigunInTurns(benchmark::State& state) {
     // The rounds a turn fires, and a few more: the magazine is topped up between turns, untimed.
     const double interval = std::max(static_cast<double>(player->semiRate), 1e-3);
     const int rounds = static_cast<int>(std::ceil(BLOCK * bench::FRAME / interval)) + 2;
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> ratios, gameFrames, twinFrames;
+    Turns turns;
     for (auto _ : state) {
         if (player->GetAmmo() < rounds) player->ReloadChamber();
-        for (int i = 0; i < UNTIMED; ++i)
-            game.world.Step(bench::FRAME);
-        const auto g0 = Clock::now();
-        for (int i = UNTIMED; i < BLOCK; ++i)
-            game.world.Step(bench::FRAME);
-        const auto g1 = Clock::now();
-        for (int i = 0; i < UNTIMED; ++i)
-            twin->Frame(bench::FRAME, true);
-        const auto t0 = Clock::now();
-        for (int i = UNTIMED; i < BLOCK; ++i)
-            twin->Frame(bench::FRAME, true);
-        const auto t1 = Clock::now();
-        const double g = std::chrono::duration<double>(g1 - g0).count() / (BLOCK - UNTIMED);
-        const double t = std::chrono::duration<double>(t1 - t0).count() / (BLOCK - UNTIMED);
-        gameFrames.push_back(g);
-        twinFrames.push_back(t);
-        ratios.push_back(t > 0.0 ? g / t : 0.0);
-        state.SetIterationTime(std::chrono::duration<double>(t1 - g0).count());
+        state.SetIterationTime(turns.Take(
+            UNTIMED, BLOCK - UNTIMED, [&] { game.world.Step(bench::FRAME); },
+            [&] { twin->Frame(bench::FRAME, true); }));
     }
     if (!player->IsFiring()) state.SkipWithError("the minigun stopped firing");
-    const auto middle = [](std::vector<double> v) {
-        if (v.empty()) return 0.0;
-        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    state.counters["ratio"] = middle(ratios);
-    state.counters["game_us"] = middle(gameFrames) * 1e6;
-    state.counters["twin_us"] = middle(twinFrames) * 1e6;
-    state.counters["blocks"] = static_cast<double>(ratios.size());
+    turns.Report(state);
 }
 
 // Casings on a grid a hand's breadth apart over the middle of the floor: high up, so that they
@@ -435,6 +453,68 @@ void BM_GamePlayBareBulletCasingsFlying(benchmark::State& state) {
 }
 void BM_GamePlayBareBulletCasingsResting(benchmark::State& state) {
     TwinCasings(state, true);
+}
+
+// The fall of many casings, the game's and its twin's in turns: each round throws a fresh set
+// high up on both sides and times them in turns while they fall (timed apart, the pair read 1.06
+// in one run and 1.21 in the next, where the instructions read 1.02 in both). A round's frames
+// end long before the casings reach the floor, which is checked.
+void BM_GamePlayCasingsFlyingInTurns(benchmark::State& state) {
+    bench::GameWorld& game = Session();
+    bench::TwinNumbers numbers;
+    game::Player* player = nullptr;
+    if (!MinigunTwinNumbers(state, game, numbers, player)) return;
+    const int64_t count = state.range(0);
+    if (player->IsFiring()) {
+        // Held fire left on by a benchmark before this one in the process: its shots' objects
+        // (the holes live six seconds) go before the timing.
+        player->OnPointerUp();
+        for (int i = 0; i < 7 * 60; ++i)
+            game.world.Step(bench::FRAME);
+    }
+    const float y = numbers.floorTop + FLYING_HEIGHT;
+    constexpr int SETTLE = 10;  // a round's first frames (the bodies join the broadphase)
+    constexpr int TURNS = 6;    // a round's turns: 82 frames, a fall of some 11 of the 30 m
+    constexpr int UNTIMED = 2;  // a turn's first frames, which reload the caches
+    constexpr int TIMED = 10;   // some ten milliseconds a side at a thousand casings
+    Turns turns;
+    std::vector<engine::Ref<engine::SceneObject>> casings;
+    for (auto _ : state) {
+        casings.clear();
+        for (int64_t i = 0; i < count; ++i) {
+            engine::SceneObject* casing = game.world.Instantiate(
+                *player->shell, GridPoint(i, numbers.floorCentre, y), glm::quat(1, 0, 0, 0));
+            if (auto* s = casing->GetComponent<game::shell>()) s->waitTime = 1e9f;
+            casings.push_back(casing->GetRef());
+        }
+        bench::BulletTwin twin(numbers);
+        for (int64_t i = 0; i < count; ++i)
+            twin.Throw(GridPoint(i, numbers.floorCentre, y), glm::quat(1, 0, 0, 0), 1e9f, false);
+        for (int i = 0; i < SETTLE; ++i) {
+            game.world.Step(bench::FRAME);
+            twin.Frame(bench::FRAME, false);
+        }
+        double seconds = 0.0;
+        for (int k = 0; k < TURNS; ++k) {
+            seconds += turns.Take(
+                UNTIMED, TIMED, [&] { game.world.Step(bench::FRAME); },
+                [&] { twin.Frame(bench::FRAME, false); });
+        }
+        state.SetIterationTime(seconds);
+        float lowest = y;
+        for (const auto& ref : casings) {
+            if (engine::SceneObject* casing = ref.Get()) {
+                lowest = std::min(lowest, casing->GetTransform().Position().y);
+                game.world.Destroy(casing);
+            }
+        }
+        game.world.Step(bench::FRAME);  // the casings go at the frame's end
+        if (lowest < numbers.floorTop + 1.0f) {
+            state.SkipWithError("a casing came down within a metre of the floor in the timing");
+            return;
+        }
+    }
+    turns.Report(state);
 }
 
 // The revolver's staged reload, started again whenever it ends: start, round by round with the
@@ -584,6 +664,11 @@ BENCHMARK(BM_GamePlayBareBulletCasingsFlying)
     ->Arg(1000)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(FLYING_FRAMES);
+BENCHMARK(BM_GamePlayCasingsFlyingInTurns)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(BM_GamePlayCasingsResting)
     ->Arg(10)
     ->Arg(100)

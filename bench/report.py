@@ -149,7 +149,10 @@ def side_by_side(t, runs):
               "BM_GamePlayMinigunInTurns", 1.15)
     ratio_row(t, runs, "headless minigun frame / bare Bullet twin, timed apart",
               "BM_GamePlayFrameMinigun", "BM_GamePlayBareBulletMinigun", None)
-    for kind, goal in (("Flying", 1.15), ("Resting", 1.5)):
+    # The thousand casings' fall is judged in turns as well; timed apart it is reported.
+    turns_row(t, runs, "1000 casings flying / bare Bullet, in turns",
+              "BM_GamePlayCasingsFlyingInTurns/1000", 1.15)
+    for kind, goal in (("Flying", None), ("Resting", 1.5)):
         # The goals hold at a thousand casings; with ten, the frame's own work (the interface,
         # the gun's scripts), which the twin has none of, is most of the game's figure.
         for n in (10, 100, 1000):
