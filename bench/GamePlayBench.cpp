@@ -308,17 +308,17 @@ class Turns {
     template <class GameFrame, class TwinFrame>
     double Take(int untimed, int timed, const GameFrame& gameFrame, const TwinFrame& twinFrame) {
         using Clock = std::chrono::steady_clock;
-        for (int i = 0; i < untimed; ++i)
-            gameFrame();
+        const auto step = [](const auto& frame, int frames) {
+            for (int i = 0; i < frames; ++i)
+                frame();
+        };
+        step(gameFrame, untimed);
         const auto g0 = Clock::now();
-        for (int i = 0; i < timed; ++i)
-            gameFrame();
+        step(gameFrame, timed);
         const auto g1 = Clock::now();
-        for (int i = 0; i < untimed; ++i)
-            twinFrame();
+        step(twinFrame, untimed);
         const auto t0 = Clock::now();
-        for (int i = 0; i < timed; ++i)
-            twinFrame();
+        step(twinFrame, timed);
         const auto t1 = Clock::now();
         const double g = std::chrono::duration<double>(g1 - g0).count() / timed;
         const double t = std::chrono::duration<double>(t1 - t0).count() / timed;
