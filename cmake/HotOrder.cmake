@@ -5,8 +5,9 @@
 # the frame's code and data together are a little over what the processor's second-level cache
 # holds. Packed together, in the order of cmake/hot-functions.txt, they lie on some 35 pages and
 # the frame misses that cache a fifth less often (bench/README.md). The list is made by
-# scripts/hot-functions.sh from profiles of frames of play; a function it names that no longer exists is passed over, and one it does not name
-# goes where it always went, so a list gone stale costs speed, never a build.
+# scripts/hot-functions.sh from profiles of frames of play; a function it names that no longer
+# exists is passed over, and one it does not name goes where it always went, so a list gone stale
+# costs speed, never a build.
 #
 # Optimised builds only (a debug build is for stepping through), and only where gold, the linker
 # that reads such a list, comes with the toolchain; elsewhere the build is as it was.

@@ -3,8 +3,9 @@
 # functions (cmake/HotOrder.cmake): callgrind profiles of frames of play, headless, the minigun's
 # held fire first and then the revolver's staged reload, each function in the order of its cost.
 # (The renderer's frame is left out: under callgrind the software driver's start alone takes
-# longer than a quarter of an hour.) Run it after a change that moves a frame's work to new functions, then look
-# at the minigun pair in ./scripts/bench.sh; a list gone stale costs speed, never a build.
+# longer than a quarter of an hour.) Run it after a change that moves a frame's work to new
+# functions, then look at the minigun pair in ./scripts/bench.sh; a list gone stale costs speed,
+# never a build.
 #   scripts/hot-functions.sh            (BUILD=build-bench by default, as bench.sh uses)
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The headless promise across compilers and builds: the same options give the same log and state
-# dump from two builds (gcc and clang; a debug build and the optimised release). Seeded monkey runs draw many random numbers; a draw whose order the
-# compiler may choose (two draws as arguments of one call) shows here as a difference.
+# dump from two builds (gcc and clang; a debug build and the optimised release). Seeded monkey
+# runs draw many random numbers; a draw whose order the compiler may choose (two draws as
+# arguments of one call) shows here as a difference.
 # Usage: scripts/same-across-compilers.sh BUILD_A BUILD_B
 set -euo pipefail
 cd "$(dirname "$0")/.."
