@@ -389,6 +389,15 @@ constexpr float FLYING_HEIGHT = 30.0f;  // a fall of seconds: the timing ends lo
 constexpr int FLYING_FRAMES = 60;
 constexpr int RESTING_FRAMES = 120;  // landed and asleep (bodies sleep after half a second)
 
+// The game's casing number `i` of the grid at height `y`, its own end put off beyond any timing.
+engine::SceneObject* ThrowGridCasing(bench::GameWorld& game, game::Player& player,
+                                     const bench::TwinNumbers& numbers, int64_t i, float y) {
+    engine::SceneObject* casing = game.world.Instantiate(
+        *player.shell, GridPoint(i, numbers.floorCentre, y), glm::quat(1, 0, 0, 0));
+    if (auto* s = casing->GetComponent<game::shell>()) s->waitTime = 1e9f;
+    return casing;
+}
+
 // `resting`: the casings lie on the floor; otherwise they fall from high up.
 void GameCasings(benchmark::State& state, bool resting) {
     bench::GameWorld& game = Session();
@@ -403,11 +412,8 @@ void GameCasings(benchmark::State& state, bool resting) {
     }
     const float y = resting ? numbers.floorTop + numbers.casingHalf.y + 0.001f
                             : numbers.floorTop + FLYING_HEIGHT;
-    for (int64_t i = 0; i < count && spawned < 0; ++i) {
-        engine::SceneObject* casing = game.world.Instantiate(
-            *player->shell, GridPoint(i, numbers.floorCentre, y), glm::quat(1, 0, 0, 0));
-        if (auto* s = casing->GetComponent<game::shell>()) s->waitTime = 1e9f;
-    }
+    for (int64_t i = 0; i < count && spawned < 0; ++i)
+        ThrowGridCasing(game, *player, numbers, i, y);
     if (spawned < 0) {
         for (int i = 0; i < (resting ? RESTING_FRAMES : 10); ++i)
             game.world.Step(bench::FRAME);
@@ -481,12 +487,8 @@ void BM_GamePlayCasingsFlyingInTurns(benchmark::State& state) {
     std::vector<engine::Ref<engine::SceneObject>> casings;
     for (auto _ : state) {
         casings.clear();
-        for (int64_t i = 0; i < count; ++i) {
-            engine::SceneObject* casing = game.world.Instantiate(
-                *player->shell, GridPoint(i, numbers.floorCentre, y), glm::quat(1, 0, 0, 0));
-            if (auto* s = casing->GetComponent<game::shell>()) s->waitTime = 1e9f;
-            casings.push_back(casing->GetRef());
-        }
+        for (int64_t i = 0; i < count; ++i)
+            casings.push_back(ThrowGridCasing(game, *player, numbers, i, y)->GetRef());
         bench::BulletTwin twin(numbers);
         for (int64_t i = 0; i < count; ++i)
             twin.Throw(GridPoint(i, numbers.floorCentre, y), glm::quat(1, 0, 0, 0), 1e9f, false);
